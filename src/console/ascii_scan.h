@@ -1,0 +1,57 @@
+// Byte scans that the console and the guess reader run over long stretches of
+// plain ASCII; sixteen bytes a step where SSE2 is there (every x86-64).
+#pragma once
+
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace dice_guess::ascii_scan {
+
+// How many bytes from the start are ASCII and neither CR nor LF.
+inline std::size_t plain_prefix(const char* p, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+        const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ends, v)));
+        if (stop != 0) return i + static_cast<std::size_t>(__builtin_ctz(stop));
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        if (b >= 0x80 || b == '\r' || b == '\n') break;
+    }
+    return i;
+}
+
+constexpr bool is_ascii_white_space(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D); }
+
+// How many bytes from the start are ASCII white space (tab to carriage return, space).
+inline std::size_t white_space_prefix(const char* p, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i four = _mm_set1_epi8(4);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // b - 9 <= 4 (unsigned) covers tab, LF, VT, FF and CR.
+        const __m128i offset = _mm_sub_epi8(v, tab);
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(offset, four), offset);
+        const __m128i white = _mm_or_si128(control, _mm_cmpeq_epi8(v, space));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFFu;
+        if (other != 0) return i + static_cast<std::size_t>(__builtin_ctz(other));
+    }
+#endif
+    for (; i < n && is_ascii_white_space(static_cast<unsigned char>(p[i])); ++i) {
+    }
+    return i;
+}
+
+}  // namespace dice_guess::ascii_scan

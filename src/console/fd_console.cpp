@@ -1,0 +1,95 @@
+#include "console/fd_console.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace dice_guess {
+namespace {
+
+[[noreturn]] void fail(const char* what, int error) {
+    throw console_failure(std::string(what) + ": " + std::strerror(error));
+}
+
+// Writes all of `bytes`; false with errno set if the descriptor refuses.
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+fd_console::fd_console(int input_fd, int output_fd, int error_fd)
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      error_fd_(error_fd),
+      prompts_to_error_(::isatty(input_fd) == 1 && ::isatty(output_fd) == 1),
+      prompt_stream_is_terminal_(prompts_to_error_ || ::isatty(output_fd) == 1),
+      output_(new char[output_capacity]),
+      reader_(*this) {}
+
+void fd_console::flush() {
+    if (output_size_ == 0) return;
+    const bool written = write_all(output_fd_, {output_.get(), output_size_});
+    output_size_ = 0;
+    if (!written) fail("write error", errno);
+}
+
+void fd_console::put(std::string_view bytes) {
+    if (output_capacity - output_size_ < bytes.size()) {
+        flush();
+        if (bytes.size() > output_capacity) {
+            if (!write_all(output_fd_, bytes)) fail("write error", errno);
+            return;
+        }
+    }
+    std::memcpy(output_.get() + output_size_, bytes.data(), bytes.size());
+    output_size_ += bytes.size();
+}
+
+void fd_console::say_line(std::string_view text) {
+    put(text);
+    put("\n");
+}
+
+std::size_t fd_console::read_some(char* buffer, std::size_t capacity) {
+    flush();  // the player sees everything before the program waits
+    for (;;) {
+        const ssize_t got = ::read(input_fd_, buffer, capacity);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) fail("read error", errno);
+    }
+}
+
+std::optional<std::string_view> fd_console::ask_line(std::string_view prompt) {
+    if (prompts_to_error_) {
+        flush();
+        // Standard error is the terminal the player looks at; if it cannot
+        // be written there is nowhere left to say so.
+        (void)write_all(error_fd_, prompt);
+    } else {
+        put(prompt);
+    }
+    std::optional<std::string_view> line = reader_.next_line();
+    if (!line && prompt_stream_is_terminal_ && !prompt.empty() && prompt.back() != '\n') {
+        // Input ended with the prompt's line still open: close it, so that
+        // whatever the terminal shows next starts on a line of its own.
+        if (prompts_to_error_) {
+            (void)write_all(error_fd_, "\n");
+        } else {
+            put("\n");
+        }
+    }
+    return line;
+}
+
+}  // namespace dice_guess

@@ -1,0 +1,46 @@
+// The console over the process's standard descriptors.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/line_reader.h"
+
+namespace dice_guess {
+
+// Game lines collect in a buffer that is written out before every read of
+// input and before anything goes to standard error, so each line and prompt is
+// out before the program waits for the player; a script whose answers are
+// already read costs no system call per turn. Failures of input or output throw
+// console_failure. Prompts go to standard error when standard input and output
+// are both terminals, to standard output otherwise.
+class fd_console final : public console, private byte_source {
+public:
+    fd_console(int input_fd, int output_fd, int error_fd);
+
+    std::optional<std::string_view> ask_line(std::string_view prompt) override;
+    void say_line(std::string_view text) override;
+
+    // Writes out what is buffered; the program calls it last, before exit.
+    void flush();
+
+private:
+    std::size_t read_some(char* buffer, std::size_t capacity) override;
+    void put(std::string_view bytes);
+
+    static constexpr std::size_t output_capacity = 64 * 1024;
+
+    int input_fd_;
+    int output_fd_;
+    int error_fd_;
+    bool prompts_to_error_;
+    bool prompt_stream_is_terminal_;
+    std::unique_ptr<char[]> output_;
+    std::size_t output_size_ = 0;
+    line_reader reader_;
+};
+
+}  // namespace dice_guess

@@ -1,0 +1,33 @@
+// What the player's guess entry means: a whole number or none, and the verdict
+// that it earns against the die.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dice_guess {
+
+// A signed whole number of any size, as its decimal digits.
+struct whole_number {
+    bool negative = false;  // never set for zero
+    std::string magnitude;  // ASCII digits without leading zeros; empty for zero
+
+    bool operator==(const whole_number&) const = default;
+};
+
+// The most digits an entry may have, leading zeros counted, underscores not.
+inline constexpr std::size_t max_digits = 4300;
+
+// Reads an entry (UTF-8) as white space, at most one sign, digits of any
+// script with single underscores between them, and white space. Anything else,
+// or more than max_digits digits, is no number.
+std::optional<whole_number> read_whole_number(std::string_view entry);
+
+enum class guess_verdict { won, lost, out_of_range, not_a_number };
+
+// Judges an entry against the die (1 to 6) by the true value of the entry.
+guess_verdict judge_guess(std::string_view entry, int dice);
+
+}  // namespace dice_guess
