@@ -1,0 +1,159 @@
+#include "game/guess_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dice_guess {
+namespace {
+
+// An entry with a digit or space given by code point, spelled as UTF-8.
+std::string u8(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+struct verdict_case {
+    std::string entry;
+    guess_verdict expected;
+};
+
+void PrintTo(const verdict_case& c, std::ostream* os) { *os << '"' << c.entry.substr(0, 40) << '"'; }
+
+class judged_against_three : public testing::TestWithParam<verdict_case> {};
+
+TEST_P(judged_against_three, gives_the_verdict) {
+    EXPECT_EQ(judge_guess(GetParam().entry, 3), GetParam().expected);
+}
+
+using enum guess_verdict;
+
+INSTANTIATE_TEST_SUITE_P(won, judged_against_three, testing::Values(
+    verdict_case{"3", won}, verdict_case{"+3", won}, verdict_case{"03", won}, verdict_case{"0_3", won},
+    verdict_case{" \t3\t ", won}, verdict_case{"\v\f3\r\n", won},
+    verdict_case{u8(U"3\u00A0"), won},              // no-break space
+    verdict_case{u8(U"\u3000\u20033\u0085"), won},  // ideographic space, em space, next line
+    verdict_case{u8(U"\u1680\u2028\u2029\u202F\u205F3"), won},
+    verdict_case{u8(U"\u0663"), won},   // Arabic-Indic
+    verdict_case{u8(U"\u06F3"), won},   // extended Arabic-Indic
+    verdict_case{u8(U"\u0969"), won},   // Devanagari
+    verdict_case{u8(U"\uFF13"), won},   // full-width
+    verdict_case{u8(U"\U0001D7D1"), won},  // mathematical bold, first decade of a long run
+    verdict_case{u8(U"\U0001D7F9"), won},  // mathematical monospace, last decade of it
+    verdict_case{u8(U"\U000116DD"), won},  // second decade of the other long run
+    verdict_case{u8(U"\U00011DE3"), won},  // a script new in recent Unicode versions
+    verdict_case{u8(U"+\u0660\u0663"), won},
+    verdict_case{std::string(4299, '0') + "3", won}));
+
+INSTANTIATE_TEST_SUITE_P(lost, judged_against_three, testing::Values(
+    verdict_case{"1", lost}, verdict_case{"2", lost}, verdict_case{"4", lost}, verdict_case{"5", lost},
+    verdict_case{"6", lost}, verdict_case{"+06", lost}, verdict_case{u8(U"\u0966\u0966\u096C"), lost}));
+
+INSTANTIATE_TEST_SUITE_P(out_of_range, judged_against_three, testing::Values(
+    verdict_case{"0", out_of_range}, verdict_case{"-0", out_of_range}, verdict_case{"-00", out_of_range},
+    verdict_case{"+0", out_of_range}, verdict_case{"00", out_of_range}, verdict_case{"0_0", out_of_range},
+    verdict_case{"7", out_of_range}, verdict_case{"9", out_of_range}, verdict_case{"10", out_of_range},
+    verdict_case{"1_0", out_of_range}, verdict_case{"13", out_of_range}, verdict_case{"30", out_of_range},
+    verdict_case{u8(U"\u0663\u0663"), out_of_range}, verdict_case{u8(U"\u06633"), out_of_range},
+    verdict_case{std::string(20, '9'), out_of_range},
+    verdict_case{"4294967299", out_of_range},            // 2^32 + 3
+    verdict_case{"18446744073709551619", out_of_range},  // 2^64 + 3
+    verdict_case{"1" + std::string(4299, '0'), out_of_range},
+    verdict_case{std::string(4300, '9'), out_of_range},
+    verdict_case{std::string(4300, '0'), out_of_range}));
+
+INSTANTIATE_TEST_SUITE_P(negative, judged_against_three, testing::Values(
+    verdict_case{"-1", not_a_number}, verdict_case{"-3", not_a_number}, verdict_case{"-6", not_a_number},
+    verdict_case{"-7", not_a_number}, verdict_case{"-01", not_a_number},
+    verdict_case{"-" + std::string(20, '9'), not_a_number}));
+
+INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
+    verdict_case{"", not_a_number}, verdict_case{"   ", not_a_number}, verdict_case{"+", not_a_number},
+    verdict_case{"-", not_a_number}, verdict_case{"+ 3", not_a_number}, verdict_case{"+-3", not_a_number},
+    verdict_case{"--3", not_a_number}, verdict_case{"3+", not_a_number}, verdict_case{"3 3", not_a_number},
+    verdict_case{"3.0", not_a_number}, verdict_case{"3.", not_a_number}, verdict_case{"3e0", not_a_number},
+    verdict_case{"0x3", not_a_number}, verdict_case{"3_", not_a_number}, verdict_case{"_3", not_a_number},
+    verdict_case{"+_3", not_a_number}, verdict_case{"1__0", not_a_number}, verdict_case{"1_ 0", not_a_number},
+    verdict_case{"three", not_a_number}, verdict_case{"3a", not_a_number}, verdict_case{"a3", not_a_number},
+    verdict_case{std::string("3\0", 2), not_a_number},
+    verdict_case{u8(U"\u200B3"), not_a_number},  // zero-width space is no white space
+    verdict_case{u8(U"\uFEFF3"), not_a_number},  // nor is the byte order mark
+    verdict_case{u8(U"\u180E3"), not_a_number},  // nor, since Unicode 6.3, the Mongolian vowel separator
+    verdict_case{u8(U"\u001C3"), not_a_number},  // nor the information separators
+    verdict_case{u8(U"\u00B3"), not_a_number},   // superscript three
+    verdict_case{u8(U"\u00BD"), not_a_number},   // one half
+    verdict_case{u8(U"\u2162"), not_a_number},   // Roman numeral three
+    verdict_case{u8(U"\u2462"), not_a_number},   // circled three
+    verdict_case{u8(U"\u136B"), not_a_number},   // Ethiopic three is no decimal digit
+    verdict_case{u8(U"\uFF0B3"), not_a_number},  // full-width plus is no sign
+    verdict_case{u8(U"\u22123"), not_a_number},  // nor is the minus sign
+    verdict_case{"\xC0\xB3", not_a_number},      // overlong form of "3"
+    verdict_case{"\xE0\x80\xB3", not_a_number},  // longer overlong form of "3"
+    verdict_case{"3\xFF", not_a_number}, verdict_case{"\xEF\xBF\xBD", not_a_number},
+    verdict_case{std::string(4300, '0') + "3", not_a_number},
+    verdict_case{std::string(4301, '0'), not_a_number}));
+
+TEST(judge_guess, wins_exactly_when_the_guess_is_the_die) {
+    for (int dice = 1; dice <= 6; ++dice) {
+        for (char guess = '1'; guess <= '6'; ++guess) {
+            EXPECT_EQ(judge_guess(std::string(1, guess), dice), guess - '0' == dice ? won : lost)
+                << "die " << dice << ", guess " << guess;
+        }
+    }
+}
+
+TEST(read_whole_number, gives_the_true_value) {
+    const struct {
+        std::string entry;
+        whole_number value;
+    } cases[] = {
+        {"42", {false, "42"}},
+        {"-0", {false, ""}},
+        {"-000", {false, ""}},
+        {"-12", {true, "12"}},
+        {"+007", {false, "7"}},
+        {"1_000_000", {false, "1000000"}},
+        {u8(U" \u0661\u0662\u0663\u00A0"), {false, "123"}},
+        {u8(U"-\uFF19\u0669\u096F"), {true, "999"}},
+        {std::string(20, '9'), {false, std::string(20, '9')}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_whole_number(c.entry), c.value) << c.entry;
+}
+
+TEST(read_whole_number, counts_leading_zeros_but_not_underscores_against_the_limit) {
+    std::string at_limit;
+    for (std::size_t i = 0; i < max_digits; ++i) at_limit += i == 0 ? "1" : "_0";
+    const auto read = read_whole_number(at_limit);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->magnitude, "1" + std::string(max_digits - 1, '0'));
+    EXPECT_FALSE(read_whole_number(at_limit + "_0").has_value());
+    EXPECT_FALSE(read_whole_number("-" + std::string(max_digits + 1, '0')).has_value());
+    EXPECT_TRUE(read_whole_number(" -" + std::string(max_digits, '0') + " ").has_value());
+}
+
+TEST(read_whole_number, reads_a_long_padded_line) {
+    const std::string padding(1 << 20, ' ');
+    EXPECT_EQ(read_whole_number(padding + "\t3\t" + padding), (whole_number{false, "3"}));
+    EXPECT_FALSE(read_whole_number(padding + "3" + padding + "x").has_value());
+}
+
+}  // namespace
+}  // namespace dice_guess

@@ -1,0 +1,256 @@
+// Runs the built game as a process: over pipes and files, on a
+// pseudo-terminal, and with standard output that cannot be written.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+enum class output_to { file, dev_full, closed, broken_pipe };
+
+struct outcome {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+std::FILE* file_holding(const std::string& bytes) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    std::rewind(f);
+    return f;
+}
+
+int status_of(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+[[noreturn]] void exec_game() {
+    ::execl(DICE_GUESS_EXECUTABLE, "dice-guess", "--help", "-x", static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
+// Runs the game with `input` on standard input (a file, or a directory when
+// input_is_directory) and captures standard error and, for output_to::file,
+// standard output.
+outcome run_game(const std::string& input, output_to out = output_to::file, bool input_is_directory = false) {
+    std::FILE* in = file_holding(input);
+    std::FILE* out_file = std::tmpfile();
+    std::FILE* err_file = std::tmpfile();
+    int pipe_ends[2] = {-1, -1};
+    if (out == output_to::broken_pipe) {
+        EXPECT_EQ(::pipe(pipe_ends), 0);
+        ::close(pipe_ends[0]);  // nobody will read
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in_fd = input_is_directory ? ::open("/", O_RDONLY | O_DIRECTORY) : ::fileno(in);
+        ::dup2(in_fd, 0);
+        ::dup2(::fileno(err_file), 2);
+        switch (out) {
+            case output_to::file: ::dup2(::fileno(out_file), 1); break;
+            case output_to::dev_full: ::dup2(::open("/dev/full", O_WRONLY), 1); break;
+            case output_to::closed: ::close(1); break;
+            case output_to::broken_pipe:
+                ::signal(SIGPIPE, SIG_IGN);  // kept across exec
+                ::dup2(pipe_ends[1], 1);
+                break;
+        }
+        exec_game();
+    }
+    if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
+    outcome result;
+    result.status = status_of(pid);
+    std::fclose(in);
+    result.out = slurp(out_file);
+    result.err = slurp(err_file);
+    return result;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+const char* const replay_prompt = "Do you want to run the app again? (yes/no) ";
+
+TEST(program_over_pipes, writes_the_exact_transcript_and_judges_by_the_revealed_die) {
+    const struct {
+        std::string entry;
+        int value;
+    } guesses[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}, {" +6\t", 6}, {"\xD9\xA3", 3}};
+    std::string input;
+    for (const auto& guess : guesses) input += guess.entry + (&guess == std::end(guesses) - 1 ? "\r\nNo\r\n" : "\nyes\n");
+    const outcome run = run_game(input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+
+    const std::vector<std::string> lines = split_lines(run.out);
+    const std::regex reveal("The Dice is ([1-6]) ");
+    std::vector<std::string> expected = {"Running application..."};
+    for (const auto& guess : guesses) {
+        if (&guess != guesses) expected.push_back(std::string(replay_prompt) + "Running application again...");
+        const std::size_t reveal_at = expected.size() + 3;
+        ASSERT_GT(lines.size(), reveal_at);
+        std::smatch die;
+        ASSERT_TRUE(std::regex_match(lines[reveal_at], die, reveal)) << lines[reveal_at];
+        const bool won = die[1].str()[0] - '0' == guess.value;
+        expected.insert(expected.end(), {"Guess the Roll Dice! ", "Enter a number between 1 & 6 ", "--------------------",
+                                         die[0].str(), won ? "You Won!" : "You Lost!"});
+    }
+    expected.push_back(std::string(replay_prompt) + "Exiting the application.");
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(program_over_pipes, rolls_differently_from_run_to_run) {
+    std::string input;
+    for (int i = 0; i < 30; ++i) input += "1\nyes\n";
+    const std::regex reveal("The Dice is ([1-6]) ");
+    auto dice_of = [&] {
+        std::string dice;
+        const std::string out = run_game(input).out;
+        for (std::sregex_iterator it(out.begin(), out.end(), reveal), end; it != end; ++it) dice += (*it)[1].str();
+        return dice;
+    };
+    const std::string first = dice_of();
+    EXPECT_EQ(first.size(), 30u);
+    EXPECT_NE(first, dice_of());
+}
+
+TEST(program_over_pipes, ends_with_status_zero_when_input_ends_at_either_prompt) {
+    const std::string opening = "Running application...\nGuess the Roll Dice! \nEnter a number between 1 & 6 \n";
+    const outcome at_guess = run_game("");
+    EXPECT_EQ(at_guess.status, 0);
+    EXPECT_EQ(at_guess.out, opening);
+
+    const outcome at_replay = run_game("9\nyes\n");
+    EXPECT_EQ(at_replay.status, 0);
+    const std::string tail = "Please, Enter a number between (1, 6) \n" + std::string(replay_prompt) +
+                             "Running application again...\n" +
+                             opening.substr(opening.find('\n') + 1);
+    ASSERT_GE(at_replay.out.size(), tail.size());
+    EXPECT_EQ(at_replay.out.substr(at_replay.out.size() - tail.size()), tail);
+
+    const outcome cut_short = run_game("x\nno");
+    EXPECT_EQ(cut_short.status, 0);
+    EXPECT_EQ(split_lines(cut_short.out).back(), std::string(replay_prompt) + "Exiting the application.");
+}
+
+struct failing_output_case {
+    output_to out;
+    const char* message;
+};
+
+TEST(program_over_pipes, fails_with_status_one_when_output_cannot_be_written) {
+    const failing_output_case cases[] = {
+        {output_to::dev_full, "dice-guess: write error: No space left on device\n"},
+        {output_to::closed, "dice-guess: write error: Bad file descriptor\n"},
+        {output_to::broken_pipe, "dice-guess: write error: Broken pipe\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* input : {"3\nno\n", ""}) {  // the last flush before exit is checked too
+            const outcome run = run_game(input, c.out);
+            EXPECT_EQ(run.status, 1) << c.message;
+            EXPECT_EQ(run.err, c.message);
+        }
+    }
+}
+
+TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
+    const outcome run = run_game("", output_to::file, true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "dice-guess: read error: Is a directory\n");
+    EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \nEnter a number between 1 & 6 \n");
+}
+
+// Plays on a pseudo-terminal that is standard input and output, with standard
+// error captured apart; returns what the terminal showed, CR LF made LF.
+outcome run_on_terminal(const std::string& typed) {
+    int master = -1;
+    int slave = -1;
+    EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    std::FILE* err_file = std::tmpfile();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(master);
+        ::setsid();
+        ::dup2(slave, 0);
+        ::dup2(slave, 1);
+        ::dup2(::fileno(err_file), 2);
+        exec_game();
+    }
+    ::close(slave);
+    EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    outcome result;
+    for (;;) {
+        pollfd ready = {master, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0) {
+            ADD_FAILURE() << "the game went quiet on the terminal";
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // EIO once the game has closed the terminal
+        result.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    result.status = status_of(pid);
+    result.err = slurp(err_file);
+    for (std::size_t at; (at = result.out.find("\r\n")) != std::string::npos;) result.out.erase(at, 1);
+    return result;
+}
+
+TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_output) {
+    const outcome run = run_on_terminal("3\nno\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Enter a number between 1 & 6 \n" + std::string(replay_prompt));
+    EXPECT_NE(run.out.find("Running application...\nGuess the Roll Dice! \n"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("--------------------\nThe Dice is [1-6] \nYou (Won|Lost)!\n")))
+        << run.out;
+    EXPECT_NE(run.out.find("Exiting the application.\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Enter a number between"), std::string::npos) << run.out;
+}
+
+TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
+    const outcome at_replay = run_on_terminal("3\n\x04");
+    EXPECT_EQ(at_replay.status, 0);
+    EXPECT_EQ(at_replay.err, "Enter a number between 1 & 6 \n" + std::string(replay_prompt) + "\n");
+    EXPECT_EQ(at_replay.out.find("Exiting"), std::string::npos);
+
+    const outcome at_guess = run_on_terminal("\x04");
+    EXPECT_EQ(at_guess.status, 0);
+    EXPECT_EQ(at_guess.err, "Enter a number between 1 & 6 \n");  // that prompt's line is closed already
+    EXPECT_EQ(at_guess.out.find("--------------------"), std::string::npos);
+}
+
+}  // namespace

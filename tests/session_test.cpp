@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "game/turn.h"
+#include "main_loop.h"
+
+namespace dice_guess {
+namespace {
+
+// Plays the player's part from a script and keeps the transcript: each game
+// line as it is, each prompt as "?" and its text, each answer as "> " and its
+// text.
+class scripted_console final : public console {
+public:
+    explicit scripted_console(std::deque<std::string> answers) : answers_(std::move(answers)) {}
+
+    std::optional<std::string_view> ask_line(std::string_view prompt) override {
+        transcript.push_back(std::string("?").append(prompt));
+        if (answers_.empty()) return std::nullopt;
+        current_ = answers_.front();
+        answers_.pop_front();
+        transcript.push_back(std::string("> ").append(current_));
+        return std::string_view(current_);
+    }
+
+    void say_line(std::string_view text) override { transcript.emplace_back(text); }
+
+    std::vector<std::string> transcript;
+
+private:
+    std::deque<std::string> answers_;
+    std::string current_;
+};
+
+class fixed_die final : public die {
+public:
+    explicit fixed_die(std::deque<int> values) : values_(std::move(values)) {}
+    int roll_die() override {
+        const int value = values_.front();
+        values_.pop_front();
+        return value;
+    }
+
+private:
+    std::deque<int> values_;
+};
+
+std::vector<std::string> play(std::deque<std::string> answers, std::deque<int> dice) {
+    scripted_console io(std::move(answers));
+    fixed_die source(std::move(dice));
+    run_app(io, source);
+    return io.transcript;
+}
+
+const std::string guess_prompt = "?Enter a number between 1 & 6 \n";
+const std::string replay_prompt = "?Do you want to run the app again? (yes/no) ";
+const std::string invalid = "Invalid response. Please enter 'yes' or 'no'.";
+
+std::vector<std::string> turn(const std::string& entry, int dice, const std::string& verdict) {
+    return {"Guess the Roll Dice! ", guess_prompt, "> " + entry, "--------------------",
+            "The Dice is " + std::to_string(dice) + " ", verdict};
+}
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+TEST(session, plays_a_turn_per_yes_and_ends_at_no) {
+    EXPECT_EQ(play({"4", "Yes", "3", "no"}, {2, 3}),
+              concat({{"Running application..."}, turn("4", 2, "You Lost!"), {replay_prompt, "> Yes"},
+                      {"Running application again..."}, turn("3", 3, "You Won!"), {replay_prompt, "> no"},
+                      {"Exiting the application."}}));
+}
+
+TEST(session, writes_the_verdict_of_every_kind_of_entry) {
+    EXPECT_EQ(play({"abc", "yes", "7", "yes", "-3", "no"}, {3, 3, 3}),
+              concat({{"Running application..."}, turn("abc", 3, "Please, Enter a number"), {replay_prompt, "> yes"},
+                      {"Running application again..."}, turn("7", 3, "Please, Enter a number between (1, 6) "),
+                      {replay_prompt, "> yes"}, {"Running application again..."},
+                      turn("-3", 3, "Please, Enter a number"), {replay_prompt, "> no"},
+                      {"Exiting the application."}}));
+}
+
+TEST(session, takes_yes_and_no_in_any_letter_case) {
+    for (const char* yes : {"yes", "YES", "Yes", "yEs", "yeS"}) {
+        for (const char* no : {"no", "NO", "No", "nO"}) {
+            EXPECT_EQ(play({"1", yes, "2", no}, {1, 2}),
+                      concat({{"Running application..."}, turn("1", 1, "You Won!"), {replay_prompt, "> " + std::string(yes)},
+                              {"Running application again..."}, turn("2", 2, "You Won!"),
+                              {replay_prompt, "> " + std::string(no)}, {"Exiting the application."}}));
+        }
+    }
+}
+
+TEST(session, answers_each_invalid_response_and_asks_again) {
+    const std::vector<std::string> answers = {" yes", "yes ", "y", "n", "", "noo", "yes\t", "\xC5\xB8" "es",
+                                              "ye\xC5\xBF", "\xEF\xBD\x8E\xEF\xBD\x8F", std::string("no\0", 3)};
+    std::deque<std::string> script = {"5"};
+    std::vector<std::string> expected = concat({{"Running application..."}, turn("5", 6, "You Lost!")});
+    for (const auto& answer : answers) {
+        script.push_back(answer);
+        expected.insert(expected.end(), {replay_prompt, "> " + answer, invalid});
+    }
+    script.push_back("NO");
+    expected.insert(expected.end(), {replay_prompt, "> NO", "Exiting the application."});
+    EXPECT_EQ(play(script, {6}), expected);
+}
+
+TEST(session, ends_quietly_when_input_ends_at_either_prompt) {
+    EXPECT_EQ(play({}, {4}), (std::vector<std::string>{"Running application...", "Guess the Roll Dice! ", guess_prompt}));
+    EXPECT_EQ(play({"4"}, {4}), concat({{"Running application..."}, turn("4", 4, "You Won!"), {replay_prompt}}));
+    EXPECT_EQ(play({"4", "yes"}, {4, 1}),
+              concat({{"Running application..."}, turn("4", 4, "You Won!"), {replay_prompt, "> yes"},
+                      {"Running application again...", "Guess the Roll Dice! ", guess_prompt}}));
+}
+
+TEST(random_die, rolls_each_face_about_once_in_six) {
+    random_die source;
+    std::array<int, 7> counts{};
+    constexpr int rolls = 60000;
+    for (int i = 0; i < rolls; ++i) {
+        const int value = source.roll_die();
+        ASSERT_GE(value, 1);
+        ASSERT_LE(value, 6);
+        ++counts[static_cast<std::size_t>(value)];
+    }
+    // Each count is binomial with mean 10000 and deviation about 91: six
+    // deviations either way fail a fair die about once in a hundred million runs.
+    for (int face = 1; face <= 6; ++face) {
+        EXPECT_NEAR(counts[static_cast<std::size_t>(face)], rolls / 6, 550) << "face " << face;
+    }
+}
+
+TEST(random_die, is_seeded_afresh_each_time) {
+    random_die first;
+    random_die second;
+    std::string a, b;
+    for (int i = 0; i < 40; ++i) {
+        a += static_cast<char>('0' + first.roll_die());
+        b += static_cast<char>('0' + second.roll_die());
+    }
+    EXPECT_NE(a, b);
+}
+
+}  // namespace
+}  // namespace dice_guess
