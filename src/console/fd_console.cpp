@@ -44,20 +44,30 @@ void fd_console::flush() {
     if (!written) fail("write error", errno);
 }
 
-void fd_console::put(std::string_view bytes) {
-    if (output_capacity - output_size_ < bytes.size()) {
-        flush();
-        if (bytes.size() > output_capacity) {
-            if (!write_all(output_fd_, bytes)) fail("write error", errno);
-            return;
-        }
+[[gnu::noinline]] void fd_console::put_past_capacity(std::string_view bytes) {
+    flush();
+    if (bytes.size() > output_capacity) {
+        if (!write_all(output_fd_, bytes)) fail("write error", errno);
+        return;
     }
-    std::memcpy(output_.get() + output_size_, bytes.data(), bytes.size());
-    output_size_ += bytes.size();
+    put(bytes);
 }
 
 void fd_console::say_line(std::string_view text) {
-    put(text);
+    // Locals, not members, so that the copy through char* forces no reloads.
+    const std::size_t size = output_size_;
+    if (output_capacity - size > text.size()) {
+        char* at = output_.get() + size;
+        copy_bytes(at, text.data(), text.size());
+        at[text.size()] = '\n';
+        output_size_ = size + text.size() + 1;
+        return;
+    }
+    say_line_past_capacity(text);
+}
+
+[[gnu::noinline]] void fd_console::say_line_past_capacity(std::string_view text) {
+    put_past_capacity(text);
     put("\n");
 }
 
@@ -71,6 +81,18 @@ std::size_t fd_console::read_some(char* buffer, std::size_t capacity) {
 }
 
 std::optional<std::string_view> fd_console::ask_line(std::string_view prompt) {
+    // A scripted run, its answer already in the block: no call, no system call.
+    const std::size_t size = output_size_;
+    std::string_view line;
+    if (!prompts_to_error_ && output_capacity - size >= prompt.size() && reader_.next_line_in_place(line)) {
+        copy_bytes(output_.get() + size, prompt.data(), prompt.size());
+        output_size_ = size + prompt.size();
+        return line;
+    }
+    return ask_line_slowly(prompt);
+}
+
+[[gnu::noinline]] std::optional<std::string_view> fd_console::ask_line_slowly(std::string_view prompt) {
     if (prompts_to_error_) {
         flush();
         // Standard error is the terminal the player looks at; if it cannot
@@ -80,16 +102,18 @@ std::optional<std::string_view> fd_console::ask_line(std::string_view prompt) {
         put(prompt);
     }
     std::optional<std::string_view> line = reader_.next_line();
-    if (!line && prompt_stream_is_terminal_ && !prompt.empty() && prompt.back() != '\n') {
-        // Input ended with the prompt's line still open: close it, so that
-        // whatever the terminal shows next starts on a line of its own.
-        if (prompts_to_error_) {
-            (void)write_all(error_fd_, "\n");
-        } else {
-            put("\n");
-        }
-    }
+    if (!line && prompt_stream_is_terminal_ && !prompt.empty() && prompt.back() != '\n') end_open_prompt_line();
     return line;
+}
+
+// Input ended with the prompt's line still open on a terminal: close it, so
+// that whatever the terminal shows next starts on a line of its own.
+void fd_console::end_open_prompt_line() {
+    if (prompts_to_error_) {
+        (void)write_all(error_fd_, "\n");
+    } else {
+        put("\n");
+    }
 }
 
 }  // namespace dice_guess

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/copy_bytes.h"
 #include "console/line_reader.h"
 
 namespace dice_guess {
@@ -29,7 +30,20 @@ public:
 
 private:
     std::size_t read_some(char* buffer, std::size_t capacity) override;
-    void put(std::string_view bytes);
+    // Appends to the output buffer; the inline part takes what fits.
+    void put(std::string_view bytes) {
+        const std::size_t size = output_size_;
+        if (output_capacity - size >= bytes.size()) {
+            copy_bytes(output_.get() + size, bytes.data(), bytes.size());
+            output_size_ = size + bytes.size();
+        } else {
+            put_past_capacity(bytes);
+        }
+    }
+    void put_past_capacity(std::string_view bytes);
+    void say_line_past_capacity(std::string_view text);
+    std::optional<std::string_view> ask_line_slowly(std::string_view prompt);
+    void end_open_prompt_line();
 
     static constexpr std::size_t output_capacity = 64 * 1024;
 

@@ -62,7 +62,7 @@ void line_reader::take_multibyte(std::size_t at) {
     begin_ = at + i;
 }
 
-std::optional<std::string_view> line_reader::next_line() {
+[[gnu::noinline]] std::optional<std::string_view> line_reader::next_line_slowly() {
     line_.clear();
     line_started_ = false;
     for (;;) {
@@ -85,25 +85,22 @@ std::optional<std::string_view> line_reader::next_line() {
             continue;
         }
         const char* p = block_.get();
-        const std::size_t stop = begin_ + ascii_scan::plain_prefix(p + begin_, end_ - begin_);
-        if (stop == end_) {
-            line_.append(p + begin_, stop - begin_);
-            line_started_ = line_started_ || stop != begin_;
-            begin_ = end_;
-            continue;
-        }
-        const char b = p[stop];
-        if (b == '\n' || b == '\r') {
-            const std::size_t start = begin_;
+        const std::size_t start = begin_;
+        const std::size_t stop = start + utf8::clean_prefix(p + start, end_ - start);
+        if (stop != end_ && (p[stop] == '\n' || p[stop] == '\r')) {
             begin_ = stop + 1;
-            skip_lf_ = b == '\r';
-            // A line that lies whole in the block is shown where it is.
+            skip_lf_ = p[stop] == '\r';
+            // A line that lies whole and well-formed in the block is shown where it is.
             if (!line_started_) return std::string_view(p + start, stop - start);
             line_.append(p + start, stop - start);
             return std::string_view(line_);
         }
-        line_.append(p + begin_, stop - begin_);
-        take_multibyte(stop);
+        line_.append(p + start, stop - start);
+        line_started_ = line_started_ || stop != start;
+        begin_ = stop;
+        // What stopped the scan short of the block's end is ill-formed, or a
+        // sequence that the block's end cuts short.
+        if (stop != end_) take_multibyte(stop);
     }
 }
 

@@ -29,9 +29,33 @@ public:
     // The next line without its terminator, valid until the next call; a last
     // line cut short by the end of input counts. nullopt once input has ended
     // before any byte of a new line.
-    std::optional<std::string_view> next_line();
+    std::optional<std::string_view> next_line() {
+        std::string_view line;
+        if (next_line_in_place(line)) return line;
+        return next_line_slowly();
+    }
+
+    // The fast part of next_line: most lines, typed or scripted, are a few
+    // plain ASCII characters that lie whole in the block, and are shown where
+    // they are. False, with nothing taken, when the line needs more.
+    bool next_line_in_place(std::string_view& line) {
+        if (skip_lf_ || partial_length_ != 0) return false;
+        const char* p = block_.get();
+        const std::size_t limit = end_ - begin_ < 16 ? end_ : begin_ + 16;
+        for (std::size_t i = begin_; i < limit; ++i) {
+            const auto b = static_cast<unsigned char>(p[i]);
+            if (b == '\n') {
+                line = std::string_view(p + begin_, i - begin_);
+                begin_ = i + 1;
+                return true;
+            }
+            if (b == '\r' || b >= 0x80) return false;
+        }
+        return false;
+    }
 
 private:
+    std::optional<std::string_view> next_line_slowly();
     bool refill();
     void take_continuation();
     void take_multibyte(std::size_t at);

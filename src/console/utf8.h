@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/ascii_scan.h"
+
 namespace dice_guess::utf8 {
 
 inline constexpr char32_t replacement_character = 0xFFFD;
@@ -58,6 +60,27 @@ constexpr decoded decode_at(std::string_view text, std::size_t pos) {
         cp = (cp << 6) | (b & 0x3F);
     }
     return {cp, lead.length};
+}
+
+// How many bytes from the start are whole, well-formed characters other than
+// CR and LF.
+inline std::size_t clean_prefix(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (;;) {
+        i += ascii_scan::plain_prefix(p + i, n - i);
+        // Runs of non-ASCII characters, such as digits of other scripts, are
+        // taken here without going back to the ASCII scan for each one.
+        while (i < n && static_cast<unsigned char>(p[i]) >= 0x80) {
+            const lead_byte lead = classify_lead(static_cast<unsigned char>(p[i]));
+            if (lead.length == 0 || n - i < lead.length) return i;
+            if (!fits_continuation(lead, 1, static_cast<unsigned char>(p[i + 1]))) return i;
+            for (std::size_t k = 2; k < lead.length; ++k) {
+                if (!fits_continuation(lead, k, static_cast<unsigned char>(p[i + k]))) return i;
+            }
+            i += lead.length;
+        }
+        if (i == n || p[i] == '\r' || p[i] == '\n') return i;
+    }
 }
 
 }  // namespace dice_guess::utf8

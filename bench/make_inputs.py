@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Writes the scripted inputs of the whole-program benchmark, from a fixed seed.
+
+  make_inputs.py typical TURNS FILE   typical play: mostly one ASCII digit, mostly "yes"
+  make_inputs.py unicode TURNS FILE   digits of other scripts, Unicode spaces, underscores
+  make_inputs.py long MIB FILE        one turn whose entry is a line of MIB mebibytes
+"""
+import random
+import sys
+
+ARABIC_INDIC = 0x0660
+DEVANAGARI = 0x0966
+FULL_WIDTH = 0xFF10
+SPACES = ["\u00a0", "\u3000", " ", "\t"]
+
+
+def typical_entry(rng):
+    roll = rng.random()
+    if roll < 0.80:
+        return str(rng.randint(1, 6))
+    if roll < 0.85:
+        return " " * rng.randint(1, 3) + str(rng.randint(1, 6)) + "\t"
+    if roll < 0.90:
+        return str(rng.randint(7, 1000))
+    if roll < 0.94:
+        return "-" + str(rng.randint(1, 6))
+    if roll < 0.97:
+        return ""
+    return rng.choice(["abc", "three", "3a", "x"])
+
+
+def typical_answers(rng):
+    roll = rng.random()
+    if roll < 0.90:
+        return ["yes"]
+    if roll < 0.95:
+        return ["Yes"]
+    return [rng.choice(["y", "maybe", " yes", ""]), "yes"]
+
+
+def unicode_digits(rng, count):
+    zero = rng.choice([ARABIC_INDIC, DEVANAGARI, FULL_WIDTH])
+    return [chr(zero + rng.randint(0, 9)) for _ in range(count)]
+
+
+def unicode_entry(rng, turn):
+    if turn % 100 == 99:
+        return "".join(unicode_digits(rng, 4300))
+    zero = rng.choice([ARABIC_INDIC, DEVANAGARI, FULL_WIDTH])
+    digits = chr(zero + rng.randint(1, 6))
+    roll = rng.random()
+    if roll < 0.2:
+        digits = chr(zero) + "_" + digits
+    elif roll < 0.3:
+        digits = "".join(unicode_digits(rng, 2))
+    return rng.choice(SPACES) + digits + rng.choice(SPACES)
+
+
+def write_turns(path, turns, entry, answers):
+    rng = random.Random(20261215)
+    with open(path, "w", encoding="utf-8", newline="") as out:
+        for turn in range(turns):
+            out.write(entry(rng, turn) + "\n")
+            for answer in (answers(rng) if turn + 1 < turns else ["no"]):
+                out.write(answer + "\n")
+
+
+def main():
+    kind, size, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    if kind == "typical":
+        write_turns(path, size, lambda rng, _: typical_entry(rng), typical_answers)
+    elif kind == "unicode":
+        write_turns(path, size, unicode_entry, lambda rng: ["yes"])
+    elif kind == "long":
+        half = size * 1024 * 1024 // 2
+        with open(path, "wb") as out:
+            out.write(b" " * half + b"3" + b" " * (size * 1024 * 1024 - half - 1) + b"\nno\n")
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
