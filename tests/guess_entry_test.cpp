@@ -31,6 +31,17 @@ std::string u8(std::u32string_view text) {
     return out;
 }
 
+std::string repeat(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Zeros of two-, three- and four-byte decades, and the three of each.
+const std::string arabic_zero = u8(U"\u0660"), arabic_three = u8(U"\u0663");
+const std::string devanagari_zero = u8(U"\u0966"), devanagari_three = u8(U"\u0969");
+const std::string math_zero = u8(U"\U0001D7CE"), math_three = u8(U"\U0001D7D1");
+
 struct verdict_case {
     std::string entry;
     guess_verdict expected;
@@ -61,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(won, judged_against_three, testing::Values(
     verdict_case{u8(U"\U000116DD"), won},  // second decade of the other long run
     verdict_case{u8(U"\U00011DE3"), won},  // a script new in recent Unicode versions
     verdict_case{u8(U"+\u0660\u0663"), won},
-    verdict_case{std::string(4299, '0') + "3", won}));
+    verdict_case{std::string(4299, '0') + "3", won},
+    verdict_case{repeat(arabic_zero, 4299) + arabic_three, won},
+    verdict_case{repeat(devanagari_zero, 4299) + devanagari_three, won},
+    verdict_case{repeat(math_zero, 4299) + math_three, won},
+    verdict_case{repeat(devanagari_zero, 2000) + "_" + repeat(devanagari_zero, 2299) + devanagari_three, won},
+    verdict_case{arabic_zero + "_" + devanagari_zero + "0" + math_three, won}));
 
 INSTANTIATE_TEST_SUITE_P(lost, judged_against_three, testing::Values(
     verdict_case{"1", lost}, verdict_case{"2", lost}, verdict_case{"4", lost}, verdict_case{"5", lost},
@@ -73,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(out_of_range, judged_against_three, testing::Values(
     verdict_case{"7", out_of_range}, verdict_case{"9", out_of_range}, verdict_case{"10", out_of_range},
     verdict_case{"1_0", out_of_range}, verdict_case{"13", out_of_range}, verdict_case{"30", out_of_range},
     verdict_case{u8(U"\u0663\u0663"), out_of_range}, verdict_case{u8(U"\u06633"), out_of_range},
+    verdict_case{arabic_three + devanagari_three, out_of_range}, verdict_case{devanagari_three + math_zero, out_of_range},
+    verdict_case{repeat(devanagari_three, 4300), out_of_range},
     verdict_case{std::string(20, '9'), out_of_range},
     verdict_case{"4294967299", out_of_range},            // 2^32 + 3
     verdict_case{"18446744073709551619", out_of_range},  // 2^64 + 3
@@ -109,6 +127,12 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{"\xE0\x80\xB3", not_a_number},  // longer overlong form of "3"
     verdict_case{"3\xFF", not_a_number}, verdict_case{"\xEF\xBF\xBD", not_a_number},
     verdict_case{std::string(4300, '0') + "3", not_a_number},
+    verdict_case{repeat(arabic_zero, 4300) + arabic_three, not_a_number},
+    verdict_case{repeat(devanagari_zero, 4300) + devanagari_three, not_a_number},
+    verdict_case{repeat(math_zero, 4300) + math_three, not_a_number},
+    verdict_case{repeat(devanagari_zero, 4299) + "3" + devanagari_zero, not_a_number},
+    verdict_case{repeat(devanagari_three, 50) + "_", not_a_number},
+    verdict_case{repeat(devanagari_three, 50) + "\xE0\xA5", not_a_number},  // cut short after a run
     verdict_case{std::string(4301, '0'), not_a_number}));
 
 TEST(judge_guess, wins_exactly_when_the_guess_is_the_die) {

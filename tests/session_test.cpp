@@ -14,11 +14,11 @@ namespace {
 // Plays the player's part from a script and keeps the transcript: each game
 // line as it is, each prompt as "?" and its text, each answer as "> " and its
 // text.
-class scripted_console final : public console {
+class scripted_console {
 public:
     explicit scripted_console(std::deque<std::string> answers) : answers_(std::move(answers)) {}
 
-    std::optional<std::string_view> ask_line(std::string_view prompt) override {
+    std::optional<std::string_view> ask_line(std::string_view prompt) {
         transcript.push_back(std::string("?").append(prompt));
         if (answers_.empty()) return std::nullopt;
         current_ = answers_.front();
@@ -27,7 +27,7 @@ public:
         return std::string_view(current_);
     }
 
-    void say_line(std::string_view text) override { transcript.emplace_back(text); }
+    void say_line(std::string_view text) { transcript.emplace_back(text); }
 
     std::vector<std::string> transcript;
 
@@ -36,10 +36,10 @@ private:
     std::string current_;
 };
 
-class fixed_die final : public die {
+class fixed_die {
 public:
     explicit fixed_die(std::deque<int> values) : values_(std::move(values)) {}
-    int roll_die() override {
+    int roll_die() {
         const int value = values_.front();
         values_.pop_front();
         return value;

@@ -53,19 +53,6 @@ void fd_console::flush() {
     put(bytes);
 }
 
-void fd_console::say_line(std::string_view text) {
-    // Locals, not members, so that the copy through char* forces no reloads.
-    const std::size_t size = output_size_;
-    if (output_capacity - size > text.size()) {
-        char* at = output_.get() + size;
-        copy_bytes(at, text.data(), text.size());
-        at[text.size()] = '\n';
-        output_size_ = size + text.size() + 1;
-        return;
-    }
-    say_line_past_capacity(text);
-}
-
 [[gnu::noinline]] void fd_console::say_line_past_capacity(std::string_view text) {
     put_past_capacity(text);
     put("\n");
@@ -78,18 +65,6 @@ std::size_t fd_console::read_some(char* buffer, std::size_t capacity) {
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno != EINTR) fail("read error", errno);
     }
-}
-
-std::optional<std::string_view> fd_console::ask_line(std::string_view prompt) {
-    // A scripted run, its answer already in the block: no call, no system call.
-    const std::size_t size = output_size_;
-    std::string_view line;
-    if (!prompts_to_error_ && output_capacity - size >= prompt.size() && reader_.next_line_in_place(line)) {
-        copy_bytes(output_.get() + size, prompt.data(), prompt.size());
-        output_size_ = size + prompt.size();
-        return line;
-    }
-    return ask_line_slowly(prompt);
 }
 
 [[gnu::noinline]] std::optional<std::string_view> fd_console::ask_line_slowly(std::string_view prompt) {

@@ -18,12 +18,34 @@ namespace dice_guess {
 // already read costs no system call per turn. Failures of input or output throw
 // console_failure. Prompts go to standard error when standard input and output
 // are both terminals, to standard output otherwise.
-class fd_console final : public console, private byte_source {
+class fd_console final : private byte_source {
 public:
     fd_console(int input_fd, int output_fd, int error_fd);
 
-    std::optional<std::string_view> ask_line(std::string_view prompt) override;
-    void say_line(std::string_view text) override;
+    std::optional<std::string_view> ask_line(std::string_view prompt) {
+        // A scripted run, its answer already in the block: no call, no system call.
+        const std::size_t size = output_size_;
+        std::string_view line;
+        if (!prompts_to_error_ && output_capacity - size >= prompt.size() && reader_.next_line_in_place(line)) {
+            copy_bytes(output_.get() + size, prompt.data(), prompt.size());
+            output_size_ = size + prompt.size();
+            return line;
+        }
+        return ask_line_slowly(prompt);
+    }
+
+    void say_line(std::string_view text) {
+        // Locals, not members, so that the copy through char* forces no reloads.
+        const std::size_t size = output_size_;
+        if (output_capacity - size > text.size()) {
+            char* at = output_.get() + size;
+            copy_bytes(at, text.data(), text.size());
+            at[text.size()] = '\n';
+            output_size_ = size + text.size() + 1;
+            return;
+        }
+        say_line_past_capacity(text);
+    }
 
     // Writes out what is buffered; the program calls it last, before exit.
     void flush();

@@ -4,8 +4,10 @@
 // Subparts"), so that no byte sequence can pass for a character it is not.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/ascii_scan.h"
@@ -23,7 +25,7 @@ struct lead_byte {
     std::uint8_t second_max;
 };
 
-constexpr lead_byte classify_lead(unsigned char b) {
+constexpr lead_byte lead_of(unsigned char b) {
     if (b < 0x80) return {1, 0, 0};
     if (b < 0xC2) return {0, 0, 0};  // continuation bytes, overlong C0 and C1
     if (b < 0xE0) return {2, 0x80, 0xBF};
@@ -36,9 +38,21 @@ constexpr lead_byte classify_lead(unsigned char b) {
     return {0, 0, 0};
 }
 
+// The same for every byte, worked out by the compiler: one load at run time.
+inline constexpr auto lead_table = [] {
+    std::array<lead_byte, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) table[b] = lead_of(static_cast<unsigned char>(b));
+    return table;
+}();
+
+constexpr lead_byte classify_lead(unsigned char b) { return lead_table[b]; }
+
+constexpr bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
 // The range that byte number `index` (1, 2 or 3) of a sequence must lie in.
 constexpr bool fits_continuation(lead_byte lead, std::size_t index, unsigned char b) {
-    return index == 1 ? (b >= lead.second_min && b <= lead.second_max) : (b >= 0x80 && b <= 0xBF);
+    return index == 1 ? static_cast<unsigned char>(b - lead.second_min) <= lead.second_max - lead.second_min
+                      : is_continuation(b);
 }
 
 struct decoded {
@@ -48,18 +62,58 @@ struct decoded {
 
 // Decodes the character that starts at text[pos], pos < text.size().
 constexpr decoded decode_at(std::string_view text, std::size_t pos) {
-    const auto lead_value = static_cast<unsigned char>(text[pos]);
-    const lead_byte lead = classify_lead(lead_value);
-    if (lead.length == 1) return {lead_value, 1};
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    const unsigned char b0 = byte(0);
+    if (b0 < 0x80) return {b0, 1};
+    const lead_byte lead = classify_lead(b0);
+    const std::size_t available = text.size() - pos;
     if (lead.length == 0) return {replacement_character, 1};
-    char32_t cp = lead_value & (0x7F >> lead.length);
-    for (std::size_t i = 1; i < lead.length; ++i) {
-        if (pos + i >= text.size()) return {replacement_character, i};
-        const auto b = static_cast<unsigned char>(text[pos + i]);
-        if (!fits_continuation(lead, i, b)) return {replacement_character, i};
-        cp = (cp << 6) | (b & 0x3F);
+    if (available < 2 || !fits_continuation(lead, 1, byte(1))) return {replacement_character, 1};
+    if (lead.length == 2) return {static_cast<char32_t>((b0 & 0x1F) << 6 | (byte(1) & 0x3F)), 2};
+    if (available < 3 || !is_continuation(byte(2))) return {replacement_character, 2};
+    if (lead.length == 3) {
+        return {static_cast<char32_t>((b0 & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F)), 3};
     }
-    return {cp, lead.length};
+    if (available < 4 || !is_continuation(byte(3))) return {replacement_character, 3};
+    return {static_cast<char32_t>((b0 & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F)),
+            4};
+}
+
+inline std::uint16_t load_u16(const char* p) {
+    std::uint16_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// The well-formed sequence of `length` bytes at `at` is followed, in text of
+// one script, by more that share all its bytes but the last: those are
+// well-formed too, whatever continuation byte ends them. Returns the end of
+// the run.
+template <std::size_t length>
+std::size_t skip_same_lead(const char* p, std::size_t at, std::size_t n) {
+    std::size_t i = at + length;
+    if constexpr (length == 3) {
+        // The two leading bytes compared as one 16-bit word.
+        const std::uint16_t lead = load_u16(p + at);
+        while (n - i >= 3 && load_u16(p + i) == lead && is_continuation(static_cast<unsigned char>(p[i + 2]))) i += 3;
+    } else {
+        const char* lead = p + at;
+        while (n - i >= length) {
+            bool same = is_continuation(static_cast<unsigned char>(p[i + length - 1]));
+            for (std::size_t k = 0; k + 1 < length; ++k) same = same && p[i + k] == lead[k];
+            if (!same) break;
+            i += length;
+        }
+    }
+    return i;
+}
+
+inline std::size_t skip_same_lead(const char* p, std::size_t at, std::size_t n, std::size_t length) {
+    switch (length) {
+        case 2: return skip_same_lead<2>(p, at, n);
+        case 3: return skip_same_lead<3>(p, at, n);
+        default: return skip_same_lead<4>(p, at, n);
+    }
 }
 
 // How many bytes from the start are whole, well-formed characters other than
@@ -74,10 +128,9 @@ inline std::size_t clean_prefix(const char* p, std::size_t n) {
             const lead_byte lead = classify_lead(static_cast<unsigned char>(p[i]));
             if (lead.length == 0 || n - i < lead.length) return i;
             if (!fits_continuation(lead, 1, static_cast<unsigned char>(p[i + 1]))) return i;
-            for (std::size_t k = 2; k < lead.length; ++k) {
-                if (!fits_continuation(lead, k, static_cast<unsigned char>(p[i + k]))) return i;
-            }
-            i += lead.length;
+            if (lead.length >= 3 && !is_continuation(static_cast<unsigned char>(p[i + 2]))) return i;
+            if (lead.length == 4 && !is_continuation(static_cast<unsigned char>(p[i + 3]))) return i;
+            i = skip_same_lead(p, i, n, lead.length);
         }
         if (i == n || p[i] == '\r' || p[i] == '\n') return i;
     }

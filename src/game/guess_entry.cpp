@@ -44,6 +44,51 @@ private:
     char32_t zero_ = U'0';
 };
 
+// Takes the digits that follow a multi-byte digit from the same decade,
+// comparing bytes instead of decoding: when the decade's ten code points differ
+// in their last byte alone, its digits are exactly the zero's leading bytes and
+// a last byte within ten of the zero's.
+template <std::size_t length, class Sink>
+void take_digit_run(std::string_view entry, std::size_t& pos, char32_t zero, std::size_t& count, Sink& sink) {
+    if ((zero & 0x3F) > 0x3F - 9) return;  // the decade spans two last bytes: decode as usual
+    char encoded[length];
+    for (std::size_t i = length - 1; i > 0; --i, zero >>= 6) encoded[i] = static_cast<char>(0x80 | (zero & 0x3F));
+    encoded[0] = static_cast<char>((0xF00 >> length) | zero);
+    const auto last_of_zero = static_cast<unsigned char>(encoded[length - 1]);
+    const char* p = entry.data();
+    // No further than the digits that may still come; the caller counts the
+    // one past the limit, if there is one, and turns the entry down.
+    const std::size_t room = max_digits - count;
+    const std::size_t whole = (entry.size() - pos) / length;
+    const std::size_t limit = pos + (whole < room ? whole : room) * length;
+    std::size_t at = pos;  // a local: no store back after every digit
+    while (at < limit) {
+        bool same_lead;
+        if constexpr (length == 3) {
+            same_lead = utf8::load_u16(p + at) == utf8::load_u16(encoded);
+        } else {
+            same_lead = true;
+            for (std::size_t i = 0; i + 1 < length; ++i) same_lead = same_lead && p[at + i] == encoded[i];
+        }
+        const unsigned value = static_cast<unsigned char>(static_cast<unsigned char>(p[at + length - 1]) - last_of_zero);
+        if (!same_lead || value >= 10) break;
+        sink.digit(static_cast<int>(value));
+        at += length;
+    }
+    count += (at - pos) / length;
+    pos = at;
+}
+
+template <class Sink>
+void take_digit_run(std::string_view entry, std::size_t& pos, std::size_t length, char32_t zero, std::size_t& count,
+                    Sink& sink) {
+    switch (length) {
+        case 2: return take_digit_run<2>(entry, pos, zero, count, sink);
+        case 3: return take_digit_run<3>(entry, pos, zero, count, sink);
+        case 4: return take_digit_run<4>(entry, pos, zero, count, sink);
+    }
+}
+
 // Scans an entry by the rules of a whole number, handing the sign and each
 // digit to the sink; false when the entry is no number.
 template <class Sink>
@@ -64,6 +109,12 @@ bool scan_whole_number(std::string_view entry, Sink& sink) {
             if (++count > max_digits) return false;
             sink.digit(value);
             want_digit = false;
+            if (next.length > 1) {
+                pos += next.length;
+                const char32_t zero = next.code_point - static_cast<char32_t>(value);
+                take_digit_run(entry, pos, next.length, zero, count, sink);
+                continue;
+            }
         } else if (next.code_point == U'_' && !want_digit) {
             want_digit = true;
         } else {
@@ -100,7 +151,7 @@ std::optional<whole_number> read_whole_number(std::string_view entry) {
     return std::move(sink.number);
 }
 
-guess_verdict judge_guess(std::string_view entry, int dice) {
+guess_verdict judge_any_guess(std::string_view entry, int dice) {
     verdict_sink guess;
     if (!scan_whole_number(entry, guess)) return guess_verdict::not_a_number;
     if (guess.value == 0) return guess_verdict::out_of_range;  // zero, also as -0

@@ -27,7 +27,18 @@ std::optional<whole_number> read_whole_number(std::string_view entry);
 
 enum class guess_verdict { won, lost, out_of_range, not_a_number };
 
+// Judges any entry against the die (1 to 6) by the true value of the entry.
+guess_verdict judge_any_guess(std::string_view entry, int dice);
+
 // Judges an entry against the die (1 to 6) by the true value of the entry.
-guess_verdict judge_guess(std::string_view entry, int dice);
+inline guess_verdict judge_guess(std::string_view entry, int dice) {
+    // One ASCII digit, by far the most common entry, is judged inline.
+    if (entry.size() == 1 && entry[0] >= '0' && entry[0] <= '9') {
+        const int guess = entry[0] - '0';
+        if (guess == 0 || guess > 6) return guess_verdict::out_of_range;
+        return guess == dice ? guess_verdict::won : guess_verdict::lost;
+    }
+    return judge_any_guess(entry, dice);
+}
 
 }  // namespace dice_guess

@@ -1,6 +1,8 @@
 // One turn of the game: roll the die, ask for a guess, show the die, judge.
 #pragma once
 
+#include <concepts>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -9,20 +11,19 @@
 
 namespace dice_guess {
 
-// Where a turn's die value comes from; tests put a fixed sequence here.
-class die {
-public:
-    virtual ~die() = default;
-    // A value from 1 to 6.
-    virtual int roll_die() = 0;
+// Where a turn's die value comes from: roll_die gives a value from 1 to 6.
+// Tests put a fixed sequence here.
+template <class T>
+concept die = requires(T& source) {
+    { source.roll_die() } -> std::convertible_to<int>;
 };
 
 // A fair die: one generator for the whole run, seeded once from the system's
 // randomness.
-class random_die final : public die {
+class random_die {
 public:
-    random_die();
-    int roll_die() override;
+    random_die() : engine_(std::random_device{}()) {}
+    int roll_die() { return faces_(engine_); }
 
 private:
     std::mt19937 engine_;
@@ -36,6 +37,19 @@ enum class turn_end { played, input_ended };
 
 // Plays one turn; input_ended when input ended at the guess prompt, in which
 // case nothing is written after the prompt.
-turn_end play_turn(console& io, die& source);
+template <console Console, die Die>
+turn_end play_turn(Console& io, Die& source) {
+    const int dice = source.roll_die();
+    io.say_line("Guess the Roll Dice! ");
+    const std::optional<std::string_view> entry = io.ask_line("Enter a number between 1 & 6 \n");
+    if (!entry) return turn_end::input_ended;
+    // The verdict first: the entry is only valid until the console's next call.
+    const guess_verdict verdict = judge_guess(*entry, dice);
+    io.say_line("--------------------");
+    const char msg[] = {'T', 'h', 'e', ' ', 'D', 'i', 'c', 'e', ' ', 'i', 's', ' ', static_cast<char>('0' + dice), ' '};
+    io.say_line(std::string_view(msg, sizeof msg));
+    io.say_line(verdict_line(verdict));
+    return turn_end::played;
+}
 
 }  // namespace dice_guess
