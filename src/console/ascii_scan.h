@@ -16,10 +16,18 @@ inline std::size_t plain_prefix(const char* p, std::size_t n) {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
+    // A byte stops the scan when it is CR, LF, or has its top bit set.
+    const auto stops = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), v);
+    };
+    // Long lines go 64 bytes a step, until a step holds a stop.
+    for (; i + 64 <= n; i += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(stops(i), stops(i + 16)), _mm_or_si128(stops(i + 32), stops(i + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
     for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
-        const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ends, v)));
+        const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(stops(i)));
         if (stop != 0) return i + static_cast<std::size_t>(__builtin_ctz(stop));
     }
 #endif
@@ -39,13 +47,20 @@ inline std::size_t white_space_prefix(const char* p, std::size_t n) {
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i four = _mm_set1_epi8(4);
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const auto white = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
         // b - 9 <= 4 (unsigned) covers tab, LF, VT, FF and CR.
         const __m128i offset = _mm_sub_epi8(v, tab);
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(offset, four), offset);
-        const __m128i white = _mm_or_si128(control, _mm_cmpeq_epi8(v, space));
-        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFFu;
+        return _mm_or_si128(control, _mm_cmpeq_epi8(v, space));
+    };
+    // Long runs go 64 bytes a step, until a step holds something else.
+    for (; i + 64 <= n; i += 64) {
+        const __m128i all = _mm_and_si128(_mm_and_si128(white(i), white(i + 16)), _mm_and_si128(white(i + 32), white(i + 48)));
+        if (_mm_movemask_epi8(all) != 0xFFFF) break;
+    }
+    for (; i + 16 <= n; i += 16) {
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(white(i))) & 0xFFFFu;
         if (other != 0) return i + static_cast<std::size_t>(__builtin_ctz(other));
     }
 #endif

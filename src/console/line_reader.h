@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,11 +19,18 @@ public:
 // an LF that comes next, even in a later read, still belongs to it. Bytes that
 // form no character become U+FFFD, one per maximal ill-formed subpart, so every
 // line is valid UTF-8.
+//
+// Input is read in blocks into one buffer, and a well-formed line is shown
+// where it lies in the buffer; a line longer than the buffer grows it, so a
+// huge line costs its own size in memory and is never copied piecemeal.
 class line_reader {
 public:
     static constexpr std::size_t default_block_size = 64 * 1024;
 
     explicit line_reader(byte_source& source, std::size_t block_size = default_block_size);
+    ~line_reader();
+    line_reader(const line_reader&) = delete;
+    line_reader& operator=(const line_reader&) = delete;
 
     // The next line without its terminator, valid until the next call; a last
     // line cut short by the end of input counts. nullopt once input has ended
@@ -36,16 +42,15 @@ public:
     }
 
     // The fast part of next_line: most lines, typed or scripted, are a few
-    // plain ASCII characters that lie whole in the block, and are shown where
-    // they are. False, with nothing taken, when the line needs more.
+    // plain ASCII characters that lie whole in the buffer. False, with nothing
+    // taken, when the line needs more.
     bool next_line_in_place(std::string_view& line) {
-        if (skip_lf_ || partial_length_ != 0) return false;
-        const char* p = block_.get();
+        if (skip_lf_) return false;
         const std::size_t limit = end_ - begin_ < 16 ? end_ : begin_ + 16;
         for (std::size_t i = begin_; i < limit; ++i) {
-            const auto b = static_cast<unsigned char>(p[i]);
+            const auto b = static_cast<unsigned char>(buffer_[i]);
             if (b == '\n') {
-                line = std::string_view(p + begin_, i - begin_);
+                line = std::string_view(buffer_ + begin_, i - begin_);
                 begin_ = i + 1;
                 return true;
             }
@@ -56,22 +61,19 @@ public:
 
 private:
     std::optional<std::string_view> next_line_slowly();
-    bool refill();
-    void take_continuation();
-    void take_multibyte(std::size_t at);
+    std::string_view end_line_at(std::size_t at);
+    std::string_view repair_line(std::size_t scanned);
+    bool read_more();
 
     byte_source& source_;
-    std::unique_ptr<char[]> block_;
     std::size_t block_size_;
-    std::size_t begin_ = 0;
+    char* buffer_;
+    std::size_t capacity_;
+    std::size_t begin_ = 0;  // unread bytes are [begin_, end_)
     std::size_t end_ = 0;
     bool ended_ = false;
     bool skip_lf_ = false;  // the last line ended at a CR
-    std::string line_;      // the line so far, when it cannot be shown in place
-    bool line_started_ = false;
-    // A multi-byte sequence that a block's end cut short.
-    char partial_[4] = {};
-    std::size_t partial_length_ = 0;
+    std::string repaired_;  // a line with ill-formed bytes, each part made U+FFFD
 };
 
 }  // namespace dice_guess
