@@ -13,11 +13,17 @@ TEST(ascii_scan, plain_prefix_stops_at_cr_lf_and_non_ascii) {
     for (std::size_t length = 0; length <= 140; ++length) {
         const std::string plain(length, 'a');
         EXPECT_EQ(ascii_scan::plain_prefix(plain.data(), length), length);
+        if (length == 16) {
+            EXPECT_EQ(ascii_scan::first_stop_in_16(plain.data()), 16u);
+        }
         for (std::size_t at = 0; at < length; ++at) {
             for (const char stop : {'\r', '\n', '\x80', '\xFF'}) {
                 std::string text = plain;
                 text[at] = stop;
                 EXPECT_EQ(ascii_scan::plain_prefix(text.data(), length), at) << length << " " << at;
+                if (length == 16) {
+                    EXPECT_EQ(ascii_scan::first_stop_in_16(text.data()), at);
+                }
             }
         }
     }

@@ -10,6 +10,21 @@
 
 namespace dice_guess::ascii_scan {
 
+// Where in the 16 bytes from p the first CR, LF or non-ASCII byte is; 16 if
+// there is none.
+inline std::size_t first_stop_in_16(const char* p) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+    const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ends, v))) | 0x10000u;
+    return static_cast<std::size_t>(__builtin_ctz(stop));
+#else
+    std::size_t i = 0;
+    while (i < 16 && static_cast<unsigned char>(p[i]) < 0x80 && p[i] != '\r' && p[i] != '\n') ++i;
+    return i;
+#endif
+}
+
 // How many bytes from the start are ASCII and neither CR nor LF.
 inline std::size_t plain_prefix(const char* p, std::size_t n) {
     std::size_t i = 0;

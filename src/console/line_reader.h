@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/ascii_scan.h"
+
 namespace dice_guess {
 
 class byte_source {
@@ -46,8 +48,15 @@ public:
     // taken, when the line needs more.
     bool next_line_in_place(std::string_view& line) {
         if (skip_lf_) return false;
-        const std::size_t limit = end_ - begin_ < 16 ? end_ : begin_ + 16;
-        for (std::size_t i = begin_; i < limit; ++i) {
+        if (end_ - begin_ >= 16) {
+            // One 16-byte step finds the first byte that ends or troubles the line.
+            const std::size_t at = begin_ + ascii_scan::first_stop_in_16(buffer_ + begin_);
+            if (at == begin_ + 16 || buffer_[at] != '\n') return false;
+            line = std::string_view(buffer_ + begin_, at - begin_);
+            begin_ = at + 1;
+            return true;
+        }
+        for (std::size_t i = begin_; i < end_; ++i) {
             const auto b = static_cast<unsigned char>(buffer_[i]);
             if (b == '\n') {
                 line = std::string_view(buffer_ + begin_, i - begin_);

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Whole-program benchmark of the release build: scripted play, a Unicode mix,
+# one 256 MiB line, and start-up. Standard input comes from a file, standard
+# output goes to a pipe. Needs GNU time, valgrind and strace (Debian: time,
+# valgrind, strace).
+#
+#   bench/run.sh [BUILD_DIR]      (default: build, built in Release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+game=$build/dice-guess
+[[ -x $game ]] || { echo "no $game: build it first (see README.md)" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "generating inputs (fixed seed) in $work" >&2
+python3 bench/make_inputs.py typical 1000000 "$work/typical"
+python3 bench/make_inputs.py typical 100000 "$work/typical.tenth"
+python3 bench/make_inputs.py unicode 200000 "$work/unicode"
+python3 bench/make_inputs.py unicode 20000 "$work/unicode.tenth"
+python3 bench/make_inputs.py long 256 "$work/long"
+python3 bench/make_inputs.py long 26 "$work/long.tenth"
+printf '3\nno\n' > "$work/startup"
+
+# Instructions per turn or byte leave out the start-up (a one-turn session),
+# which is reported apart.
+
+# Median of five runs: wall seconds, CPU seconds, peak resident KiB.
+timed() {
+  local input=$1
+  for _ in 1 2 3 4 5; do
+    /usr/bin/time -o "$work/time" -f '%e %U %S %M' "$game" < "$input" | cat > /dev/null
+    cat "$work/time"
+  done | python3 -c '
+import statistics, sys
+rows = [list(map(float, line.split())) for line in sys.stdin]
+print(statistics.median(r[0] for r in rows), statistics.median(r[1] + r[2] for r in rows), int(max(r[3] for r in rows)))'
+}
+
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$game" < "$1" 2>&1 > /dev/null |
+    sed -n 's/.*refs: *//p' | tr -d ,
+}
+
+system_calls() {
+  strace -c -f -o "$work/strace" "$game" < "$1" | cat > /dev/null
+  awk '$NF == "total" { print $4 }' "$work/strace"
+}
+
+report() {  # name input turns tenth_input tenth_units unit
+  local name=$1 input=$2 turns=$3 tenth=$4 units=$5 unit=$6
+  read -r wall cpu rss < <(timed "$input")
+  local bytes calls ir
+  bytes=$(stat -c %s "$input")
+  calls=$(system_calls "$input")
+  ir=$(( $(instructions "$tenth") - startup_ir ))
+  python3 - "$name" "$wall" "$cpu" "$rss" "$bytes" "$turns" "$calls" "$ir" "$units" "$unit" <<'PY'
+import sys
+name, wall, cpu, rss, size, turns, calls, ir, units, unit = sys.argv[1:]
+wall, cpu, rss, size, turns, calls, ir, units = map(float, (wall, cpu, rss, size, turns, calls, ir, units))
+print(f"| {name} | {wall:.3f} | {cpu:.3f} | {turns / max(wall, 1e-9):,.0f} | {size / 1e6 / max(wall, 1e-9):,.0f} "
+      f"| {rss / 1024:,.1f} | {ir / units:,.2f} per {unit} | {calls / turns:.5f} |")
+PY
+}
+
+startup_ir=$(instructions "$work/startup")
+
+echo "| run | wall s | CPU s | turns/s | input MB/s | peak RSS MiB | instructions | system calls/turn |"
+echo "|---|---|---|---|---|---|---|---|"
+report "typical play, 1,000,000 turns" "$work/typical" 1000000 "$work/typical.tenth" 100000 turn
+report "Unicode mix, 200,000 turns" "$work/unicode" 200000 "$work/unicode.tenth" 20000 turn
+report "one 256 MiB line" "$work/long" 1 "$work/long.tenth" "$(stat -c %s "$work/long.tenth")" "input byte"
+
+startup_wall=$(python3 - "$game" "$work/startup" <<'PY'
+import subprocess, sys, time
+game, path = sys.argv[1:]
+with open(path, "rb") as f:
+    data = f.read()
+runs = []
+for _ in range(200):
+    start = time.perf_counter()
+    subprocess.run([game], input=data, stdout=subprocess.DEVNULL, check=True)
+    runs.append(time.perf_counter() - start)
+runs.sort()
+print(f"{runs[len(runs) // 2] * 1000:.2f}")
+PY
+)
+echo
+echo "Start-up (a one-turn session): $(printf "%'d" "$startup_ir") instructions, median wall $startup_wall ms over 200 runs."
