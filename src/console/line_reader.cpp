@@ -23,7 +23,6 @@ bool cut_short(const char* p, std::size_t n) {
 
 line_reader::line_reader(byte_source& source, std::size_t block_size)
     : source_(source),
-      block_size_(block_size),
       buffer_(static_cast<char*>(std::malloc(block_size))),
       capacity_(block_size) {
     if (buffer_ == nullptr) throw std::bad_alloc();
@@ -40,7 +39,7 @@ bool line_reader::read_more() {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (capacity_ - end_ < capacity_ / 2) {
+    if (capacity_ - end_ == 0 || capacity_ - end_ < capacity_ / 2) {
         // realloc moves a large buffer by remapping its pages, not by copying.
         char* grown = static_cast<char*>(std::realloc(buffer_, capacity_ * 2));
         if (grown == nullptr) throw std::bad_alloc();

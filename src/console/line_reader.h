@@ -75,7 +75,6 @@ private:
     bool read_more();
 
     byte_source& source_;
-    std::size_t block_size_;
     char* buffer_;
     std::size_t capacity_;
     std::size_t begin_ = 0;  // unread bytes are [begin_, end_)

@@ -1,0 +1,56 @@
+// The line reader against the model that decodes the whole input at once.
+// Input: a byte choosing the block size, a byte giving how many chunk sizes
+// follow, the chunk sizes, then the bytes to read, handed out in chunks of
+// those sizes in turn.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/line_reader.h"
+#include "models.h"
+
+namespace {
+
+class chunked_source final : public dice_guess::byte_source {
+public:
+    chunked_source(std::string_view bytes, std::vector<std::size_t> chunks) : bytes_(bytes), chunks_(std::move(chunks)) {}
+
+    std::size_t read_some(char* buffer, std::size_t capacity) override {
+        if (ended_) std::abort();  // the reader must not read on after the end
+        std::size_t n = chunks_[next_++ % chunks_.size()];
+        n = std::min({n, capacity, bytes_.size() - offset_});
+        std::memcpy(buffer, bytes_.data() + offset_, n);
+        offset_ += n;
+        ended_ = n == 0;
+        return n;
+    }
+
+private:
+    std::string_view bytes_;
+    std::vector<std::size_t> chunks_;
+    std::size_t next_ = 0;
+    std::size_t offset_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 0;
+    const auto next_byte = [&](std::size_t otherwise) -> std::size_t { return at < size ? data[at++] : otherwise; };
+    const std::size_t block_size = 1 + next_byte(63) % 64;
+    std::vector<std::size_t> chunks(1 + next_byte(0) % 8);
+    for (std::size_t& chunk : chunks) chunk = 1 + next_byte(255);
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + at, size - at);
+
+    chunked_source source(bytes, chunks);
+    dice_guess::line_reader reader(source, block_size);
+    std::vector<std::string> lines;
+    while (const auto line = reader.next_line()) lines.emplace_back(*line);
+    if (reader.next_line().has_value()) std::abort();  // the end is for good
+    if (lines != dice_guess::model::lines(bytes)) std::abort();
+    return 0;
+}
