@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs the game as a user would and plays a scripted session with what
+# was installed.
+#   install_test.sh install BUILD_DIR   cmake --install into a temporary prefix
+#   install_test.sh package BUILD_DIR   cpack -G DEB, unpacked with dpkg-deb -x
+# Exits 77 (skipped) when a packaging tool is missing.
+set -euo pipefail
+mode=$1
+build=$(cd "$2" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+plays() {  # the executable plays a scripted session to its end
+  local game=$1 out
+  out=$(printf '3\nmaybe\nYES\n9\nno\n' | "$game" --ignored-argument) || fail "$game exited with $?"
+  grep -qF "(yes/no) Invalid response. Please enter 'yes' or 'no'." <<< "$out" || fail "no invalid-response line"
+  grep -qx 'Please, Enter a number between (1, 6) ' <<< "$out" || fail "no out-of-range line"
+  [[ $(tail -n 1 <<< "$out") == *'Exiting the application.' ]] || fail "did not end with the exit line"
+  [[ $(grep -c '^The Dice is [1-6] $' <<< "$out") == 2 ]] || fail "not two turns"
+}
+
+files_under() { (cd "$1" && find . -type f -o -type l | sort); }
+
+case $mode in
+  install)
+    cmake --install "$build" --prefix "$work/prefix" > /dev/null
+    expected=$'./bin/dice-guess\n./share/man/man6/dice-guess.6'
+    [[ $(files_under "$work/prefix") == "$expected" ]] || fail "installed: $(files_under "$work/prefix")"
+    plays "$work/prefix/bin/dice-guess"
+    if command -v mandoc > /dev/null; then mandoc -T lint -W warning "$work/prefix/share/man/man6/dice-guess.6"; fi
+    rendered=$(MANWIDTH=80 man --warnings -l "$work/prefix/share/man/man6/dice-guess.6" 2> "$work/man.err")
+    [[ ! -s $work/man.err ]] || fail "man -l: $(cat "$work/man.err")"
+    grep -q 'EXIT STATUS' <<< "$rendered" || fail "the manual page did not render"
+    ;;
+  package)
+    for tool in cpack dpkg-deb dpkg-shlibdeps; do command -v "$tool" > /dev/null || exit 77; done
+    (cd "$build" && cpack -G DEB -B "$work/package" > "$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
+    deb=$work/package/dice-guess_1.0.0_amd64.deb
+    [[ -f $deb ]] || fail "no $deb"
+    [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "section"
+    [[ $(dpkg-deb -f "$deb" Depends) == *libc6* ]] || fail "dependencies not computed"
+    dpkg-deb -x "$deb" "$work/root"
+    expected=$'./usr/games/dice-guess\n./usr/share/doc/dice-guess/changelog.gz\n./usr/share/doc/dice-guess/copyright\n./usr/share/man/man6/dice-guess.6.gz'
+    [[ $(files_under "$work/root") == "$expected" ]] || fail "packaged: $(files_under "$work/root")"
+    plays "$work/root/usr/games/dice-guess"
+    if command -v lintian > /dev/null; then
+      lintian --fail-on error "$deb" || fail "lintian reports errors"
+    fi
+    ;;
+  *) fail "unknown mode $mode" ;;
+esac
+echo "$mode: ok"
