@@ -11,6 +11,18 @@
 
 namespace dice_guess {
 
+// Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word), as two words that
+// may overlap.
+template <class Word>
+inline void copy_head_and_tail(char* to, const char* from, std::size_t n) {
+    Word head;
+    Word tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
 // Game lines and prompts are short: they are copied inline, in overlapping
 // moves of 16 or 8 bytes, rather than through a call.
 inline void copy_bytes(char* to, const char* from, std::size_t n) {
@@ -24,24 +36,8 @@ inline void copy_bytes(char* to, const char* from, std::size_t n) {
         return;
     }
 #endif
-    if (n >= 8 && n < 16) {
-        std::uint64_t head;
-        std::uint64_t tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
-        return;
-    }
-    if (n >= 4 && n < 8) {
-        std::uint32_t head;
-        std::uint32_t tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-        return;
-    }
+    if (n >= 8 && n < 16) return copy_head_and_tail<std::uint64_t>(to, from, n);
+    if (n >= 4 && n < 8) return copy_head_and_tail<std::uint32_t>(to, from, n);
     if (n < 4) {
         for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
         return;
