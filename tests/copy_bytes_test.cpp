@@ -15,7 +15,9 @@ TEST(copy_bytes, copies_every_length_exactly) {
     for (std::size_t n = 0; n <= source.size(); ++n) {
         std::string target(source.size() + 2, '#');
         copy_bytes(target.data() + 1, source.data(), n);
-        EXPECT_EQ(target, "#" + source.substr(0, n) + std::string(source.size() - n + 1, '#')) << n;
+        std::string expected(1, '#');
+        expected.append(source, 0, n).append(source.size() - n + 1, '#');
+        EXPECT_EQ(target, expected) << n;
     }
 }
 
