@@ -53,7 +53,7 @@ void take_digit_run(std::string_view entry, std::size_t& pos, char32_t zero, std
     if ((zero & 0x3F) > 0x3F - 9) return;  // the decade spans two last bytes: decode as usual
     char encoded[length];
     for (std::size_t i = length - 1; i > 0; --i, zero >>= 6) encoded[i] = static_cast<char>(0x80 | (zero & 0x3F));
-    encoded[0] = static_cast<char>((0xF00 >> length) | zero);
+    encoded[0] = static_cast<char>((0xF00 >> length) | zero);  // low byte: 110, 1110 or 11110, then the rest
     const auto last_of_zero = static_cast<unsigned char>(encoded[length - 1]);
     const char* p = entry.data();
     // No further than the digits that may still come; the caller counts the
