@@ -10,14 +10,20 @@
 
 namespace dice_guess::ascii_scan {
 
+#if defined(__SSE2__)
+// The bytes of the 16 from p that stop a line scan: CR, LF, or a set top bit.
+inline __m128i stop_mask(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+    return _mm_or_si128(ends, v);
+}
+#endif
+
 // Where in the 16 bytes from p the first CR, LF or non-ASCII byte is; 16 if
 // there is none.
 inline std::size_t first_stop_in_16(const char* p) {
 #if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-    const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ends, v))) | 0x10000u;
-    return static_cast<std::size_t>(__builtin_ctz(stop));
+    return static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(stop_mask(p))) | 0x10000u));
 #else
     std::size_t i = 0;
     while (i < 16 && static_cast<unsigned char>(p[i]) < 0x80 && p[i] != '\r' && p[i] != '\n') ++i;
@@ -29,13 +35,7 @@ inline std::size_t first_stop_in_16(const char* p) {
 inline std::size_t plain_prefix(const char* p, std::size_t n) {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    // A byte stops the scan when it is CR, LF, or has its top bit set.
-    const auto stops = [&](std::size_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), v);
-    };
+    const auto stops = [&](std::size_t at) { return stop_mask(p + at); };
     // Long lines go 64 bytes a step, until a step holds a stop.
     for (; i + 64 <= n; i += 64) {
         const __m128i any = _mm_or_si128(_mm_or_si128(stops(i), stops(i + 16)), _mm_or_si128(stops(i + 32), stops(i + 48)));

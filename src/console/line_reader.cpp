@@ -52,11 +52,16 @@ bool line_reader::read_more() {
     return got != 0;
 }
 
+// Takes the line end at `at`; an LF right after a CR belongs to it.
+void line_reader::take_line_end(std::size_t at) {
+    skip_lf_ = buffer_[at] == '\r';
+    begin_ = at + 1;
+}
+
 // The line is [begin_, at) and its terminator is at `at`.
 std::string_view line_reader::end_line_at(std::size_t at) {
     const std::string_view line(buffer_ + begin_, at - begin_);
-    skip_lf_ = buffer_[at] == '\r';
-    begin_ = at + 1;
+    take_line_end(at);
     return line;
 }
 
@@ -99,8 +104,7 @@ std::string_view line_reader::repair_line(std::size_t scanned) {
         if (pos != end_) {
             const char b = buffer_[pos];
             if (b == '\n' || b == '\r') {
-                begin_ = pos;
-                end_line_at(pos);
+                take_line_end(pos);
                 return repaired_;
             }
             if (!cut_short(buffer_ + pos, end_ - pos)) {

@@ -70,6 +70,7 @@ public:
 
 private:
     std::optional<std::string_view> next_line_slowly();
+    void take_line_end(std::size_t at);
     std::string_view end_line_at(std::size_t at);
     std::string_view repair_line(std::size_t scanned);
     bool read_more();

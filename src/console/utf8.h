@@ -85,6 +85,18 @@ inline std::uint16_t load_u16(const char* p) {
     return value;
 }
 
+// Whether two sequences of `length` bytes share all but their last byte.
+template <std::size_t length>
+bool same_leading_bytes(const char* a, const char* b) {
+    if constexpr (length == 3) {
+        return load_u16(a) == load_u16(b);  // one 16-bit compare
+    } else {
+        bool same = true;
+        for (std::size_t k = 0; k + 1 < length; ++k) same = same && a[k] == b[k];
+        return same;
+    }
+}
+
 // The well-formed sequence of `length` bytes at `at` is followed, in text of
 // one script, by more that share all its bytes but the last: those are
 // well-formed too, whatever continuation byte ends them. Returns the end of
@@ -92,18 +104,9 @@ inline std::uint16_t load_u16(const char* p) {
 template <std::size_t length>
 std::size_t skip_same_lead(const char* p, std::size_t at, std::size_t n) {
     std::size_t i = at + length;
-    if constexpr (length == 3) {
-        // The two leading bytes compared as one 16-bit word.
-        const std::uint16_t lead = load_u16(p + at);
-        while (n - i >= 3 && load_u16(p + i) == lead && is_continuation(static_cast<unsigned char>(p[i + 2]))) i += 3;
-    } else {
-        const char* lead = p + at;
-        while (n - i >= length) {
-            bool same = is_continuation(static_cast<unsigned char>(p[i + length - 1]));
-            for (std::size_t k = 0; k + 1 < length; ++k) same = same && p[i + k] == lead[k];
-            if (!same) break;
-            i += length;
-        }
+    while (n - i >= length && same_leading_bytes<length>(p + i, p + at) &&
+           is_continuation(static_cast<unsigned char>(p[i + length - 1]))) {
+        i += length;
     }
     return i;
 }

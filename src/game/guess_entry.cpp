@@ -63,13 +63,7 @@ void take_digit_run(std::string_view entry, std::size_t& pos, char32_t zero, std
     const std::size_t limit = pos + (whole < room ? whole : room) * length;
     std::size_t at = pos;  // a local: no store back after every digit
     while (at < limit) {
-        bool same_lead;
-        if constexpr (length == 3) {
-            same_lead = utf8::load_u16(p + at) == utf8::load_u16(encoded);
-        } else {
-            same_lead = true;
-            for (std::size_t i = 0; i + 1 < length; ++i) same_lead = same_lead && p[at + i] == encoded[i];
-        }
+        const bool same_lead = utf8::same_leading_bytes<length>(p + at, encoded);
         const unsigned value = static_cast<unsigned char>(static_cast<unsigned char>(p[at + length - 1]) - last_of_zero);
         if (!same_lead || value >= 10) break;
         sink.digit(static_cast<int>(value));
