@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/line_reader.h"
-#include "console/utf8.h"
+#include "text/utf8.h"
 #include "game/guess_entry.h"
 
 namespace {
@@ -94,8 +94,12 @@ void line_reader_over(benchmark::State& state, const std::string& block) {
     for (auto _ : state) {
         memory_source source(block);
         line_reader reader(source);
+        struct {
+            std::size_t bytes = 0;
+            void take(std::string_view piece) { bytes += piece.size(); }
+        } sink;
         std::size_t lines = 0;
-        while (reader.next_line()) ++lines;
+        while (reader.next_line(sink)) ++lines;
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));

@@ -26,17 +26,39 @@ std::vector<std::string> make_pieces() {
 
 }  // namespace
 
-std::string entry_from_bytes(const std::uint8_t* data, std::size_t size) {
+entry_in_pieces entry_from_bytes(const std::uint8_t* data, std::size_t size) {
     static const std::vector<std::string> pieces = make_pieces();
-    std::string entry;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] < 0x80) {
-            entry += static_cast<char>(data[i]);
+    std::size_t at = 0;
+    std::vector<std::size_t> lengths(at < size ? data[at++] % 8 : 0);
+    for (std::size_t& length : lengths) length = 1 + (at < size ? data[at++] : 0);
+    std::string raw;
+    for (; at < size; ++at) {
+        if (data[at] < 0x80) {
+            raw += static_cast<char>(data[at]);
         } else {
-            entry += pieces[(data[i] - 0x80u) % pieces.size()];
+            raw += pieces[(data[at] - 0x80u) % pieces.size()];
         }
     }
-    return entry;
+    const std::u32string text = decode(raw);
+    entry_in_pieces out;
+    out.entry = encode(text);
+    out.raw = raw;
+    if (!lengths.empty()) {
+        std::size_t characters = 0;
+        std::size_t next = 0;
+        std::size_t offset = 0;
+        for (const char32_t c : text) {
+            if (characters == lengths[next % lengths.size()]) {
+                out.ends.push_back(offset);
+                characters = 0;
+                ++next;
+            }
+            ++characters;
+            offset += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        }
+    }
+    out.ends.push_back(out.entry.size());
+    return out;
 }
 
 }  // namespace dice_guess::model

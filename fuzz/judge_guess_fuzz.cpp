@@ -1,4 +1,5 @@
-// judge_guess against the model, for every die value.
+// The guess reader, fed the entry in pieces, against the model that reads the
+// whole entry, for every die value.
 #include <cstdint>
 #include <cstdlib>
 
@@ -9,8 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using dice_guess::guess_verdict;
     using dice_guess::model::number_class;
-    const std::string entry = dice_guess::model::entry_from_bytes(data, size);
-    const number_class kind = dice_guess::model::read_number(entry).kind;
+    const dice_guess::model::entry_in_pieces input = dice_guess::model::entry_from_bytes(data, size);
+    dice_guess::guess_reader reader;
+    input.feed(reader);
+    const number_class kind = dice_guess::model::read_number(input.entry).kind;
     for (int dice = 1; dice <= 6; ++dice) {
         guess_verdict expected = guess_verdict::not_a_number;
         if (kind == number_class::zero || kind == number_class::above_six) {
@@ -19,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int guess = static_cast<int>(kind) - static_cast<int>(number_class::zero);
             expected = guess == dice ? guess_verdict::won : guess_verdict::lost;
         }
-        if (dice_guess::judge_guess(entry, dice) != expected) std::abort();
+        if (reader.verdict(dice) != expected) std::abort();
+        if (dice_guess::judge_guess(input.entry, dice) != expected) std::abort();
+        // A whole text read as is takes bytes that form no character for U+FFFD.
+        if (dice_guess::judge_guess(input.raw, dice) != expected) std::abort();
     }
     return 0;
 }

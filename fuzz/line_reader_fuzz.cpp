@@ -1,7 +1,8 @@
 // The line reader against the model that decodes the whole input at once.
 // Input: a byte choosing the block size, a byte giving how many chunk sizes
 // follow, the chunk sizes, then the bytes to read, handed out in chunks of
-// those sizes in turn.
+// those sizes in turn. Every piece must be well-formed text without a line
+// end, and the pieces of each line must make the model's line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -36,12 +37,21 @@ private:
     bool ended_ = false;
 };
 
+struct checked_line {
+    std::string text;
+    void take(std::string_view piece) {
+        if (dice_guess::model::encode(dice_guess::model::decode(piece)) != piece) std::abort();  // ill-formed
+        if (piece.find_first_of("\r\n") != std::string_view::npos) std::abort();
+        text += piece;
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::size_t at = 0;
     const auto next_byte = [&](std::size_t otherwise) -> std::size_t { return at < size ? data[at++] : otherwise; };
-    const std::size_t block_size = 1 + next_byte(63) % 64;
+    const std::size_t block_size = dice_guess::line_reader::min_block_size + next_byte(63) % 64;
     std::vector<std::size_t> chunks(1 + next_byte(0) % 8);
     for (std::size_t& chunk : chunks) chunk = 1 + next_byte(255);
     const std::string_view bytes(reinterpret_cast<const char*>(data) + at, size - at);
@@ -49,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     chunked_source source(bytes, chunks);
     dice_guess::line_reader reader(source, block_size);
     std::vector<std::string> lines;
-    while (const auto line = reader.next_line()) lines.emplace_back(*line);
-    if (reader.next_line().has_value()) std::abort();  // the end is for good
+    for (checked_line line; reader.next_line(line); line = {}) lines.push_back(line.text);
+    checked_line after_end;
+    if (reader.next_line(after_end) || !after_end.text.empty()) std::abort();  // the end is for good
     if (lines != dice_guess::model::lines(bytes)) std::abort();
     return 0;
 }

@@ -3,8 +3,10 @@
 
   python3 fuzz/make_seed_corpus.py     (rewrites fuzz/corpus/)
 
-Number entries use the targets' encoding: a byte below 0x80 is itself; 0x80 + i
-is piece i of entry_from_bytes.cpp (0-24 white space, 25-114 digits of nine
+Number entries use the targets' encoding: a framing that says where pieces end
+(a count, then that many lengths in characters less one; a count of 0 is one
+piece), then the entry, in which a byte below 0x80 is itself and 0x80 + i is
+piece i of entry_from_bytes.cpp (0-24 white space, 25-114 digits of nine
 scripts, 115-127 near misses).
 """
 import hashlib
@@ -37,6 +39,8 @@ number_entries = [
     bytes([digit(2, 0)] * 4299 + [digit(2, 3)]), bytes([digit(2, 0)] * 4300 + [digit(2, 3)]),
 ]
 
+number_framings = [bytes([0]), bytes([1, 0]), bytes([2, 1, 4]), bytes([1, 98])]
+
 def write(folder, items):
     path = root / folder
     shutil.rmtree(path, ignore_errors=True)
@@ -45,5 +49,5 @@ def write(folder, items):
         (path / hashlib.sha1(item).hexdigest()).write_bytes(item)
 
 write("line_reader", [framing + data for data in line_inputs for framing in line_framings])
-write("read_whole_number", number_entries)
-write("judge_guess", number_entries)
+write("read_whole_number", [framing + entry for entry in number_entries for framing in number_framings])
+write("judge_guess", [framing + entry for entry in number_entries for framing in number_framings])

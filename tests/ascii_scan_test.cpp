@@ -1,4 +1,4 @@
-#include "console/ascii_scan.h"
+#include "text/ascii_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -49,10 +49,57 @@ struct verdict_case {
 
 void PrintTo(const verdict_case& c, std::ostream* os) { *os << '"' << c.entry.substr(0, 40) << '"'; }
 
+// Where a piece of an entry may end: before every byte that continues no
+// sequence. A long entry is cut near its ends, where its limits lie, and at a
+// spread of places between.
+std::vector<std::size_t> cuts_of(const std::string& entry) {
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = 1; i < entry.size(); ++i) {
+        if ((static_cast<unsigned char>(entry[i]) & 0xC0) != 0x80) cuts.push_back(i);
+    }
+    if (cuts.size() <= 200) return cuts;
+    std::vector<std::size_t> some;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        if (k < 60 || k + 60 >= cuts.size() || k % 97 == 0) some.push_back(cuts[k]);
+    }
+    return some;
+}
+
+// The entry handed to a reader in pieces that end at `cuts`, ascending.
+template <class Reader>
+Reader read_in_pieces(const std::string& entry, std::initializer_list<std::size_t> cuts) {
+    Reader reader;
+    std::size_t from = 0;
+    for (const std::size_t cut : cuts) {
+        reader.take(std::string_view(entry).substr(from, cut - from));
+        from = cut;
+    }
+    reader.take(std::string_view(entry).substr(from));
+    return reader;
+}
+
+// Every way of cutting the entry in two, and a spread of ways in three, with
+// the check for each.
+template <class Check>
+void for_each_cutting(const std::string& entry, Check check) {
+    check({});
+    const std::vector<std::size_t> cuts = cuts_of(entry);
+    for (const std::size_t a : cuts) check({a});
+    const std::size_t stride = cuts.size() <= 30 ? 1 : cuts.size() / 30;
+    for (std::size_t i = 0; i < cuts.size(); i += stride) {
+        for (std::size_t j = i + 1; j < cuts.size(); j += stride) check({cuts[i], cuts[j]});
+    }
+}
+
 class judged_against_three : public testing::TestWithParam<verdict_case> {};
 
-TEST_P(judged_against_three, gives_the_verdict) {
-    EXPECT_EQ(judge_guess(GetParam().entry, 3), GetParam().expected);
+TEST_P(judged_against_three, gives_the_verdict_whole_and_in_pieces) {
+    const verdict_case& c = GetParam();
+    EXPECT_EQ(judge_guess(c.entry, 3), c.expected);
+    for_each_cutting(c.entry, [&](std::initializer_list<std::size_t> cuts) {
+        ASSERT_EQ(read_in_pieces<guess_reader>(c.entry, cuts).verdict(3), c.expected)
+            << "cut at " << testing::PrintToString(std::vector<std::size_t>(cuts));
+    });
 }
 
 using enum guess_verdict;
@@ -159,7 +206,28 @@ TEST(read_whole_number, gives_the_true_value) {
         {u8(U"-\uFF19\u0669\u096F"), {true, "999"}},
         {std::string(20, '9'), {false, std::string(20, '9')}},
     };
-    for (const auto& c : cases) EXPECT_EQ(read_whole_number(c.entry), c.value) << c.entry;
+    for (const auto& c : cases) {
+        EXPECT_EQ(read_whole_number(c.entry), c.value) << c.entry;
+        for_each_cutting(c.entry, [&](std::initializer_list<std::size_t> cuts) {
+            ASSERT_EQ(read_in_pieces<whole_number_reader>(c.entry, cuts).number(), c.value)
+                << c.entry << " cut at " << testing::PrintToString(std::vector<std::size_t>(cuts));
+        });
+    }
+}
+
+// Pieces that hold nothing change nothing, wherever they come.
+TEST(guess_reader, takes_empty_pieces_in_its_stride) {
+    for (const char* entry : {"3", " 3 ", "-3", "1_0", "+", ""}) {
+        guess_reader whole;
+        whole.take(entry);
+        guess_reader padded;
+        for (const char* p = entry; *p != 0; ++p) {
+            padded.take("");
+            padded.take(std::string_view(p, 1));
+        }
+        padded.take("");
+        EXPECT_EQ(padded.verdict(3), whole.verdict(3)) << entry;
+    }
 }
 
 TEST(read_whole_number, counts_leading_zeros_but_not_underscores_against_the_limit) {

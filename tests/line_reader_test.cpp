@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,38 @@ private:
     std::size_t chunk_;
 };
 
-std::vector<std::string> all_lines(const std::string& bytes, std::size_t chunk, std::size_t block = 64) {
+// Keeps the pieces of one line.
+struct piece_list {
+    std::vector<std::string> pieces;
+    void take(std::string_view piece) { pieces.emplace_back(piece); }
+    std::string text() const {
+        std::string out;
+        for (const auto& piece : pieces) out += piece;
+        return out;
+    }
+};
+
+std::vector<piece_list> all_pieces(const std::string& bytes, std::size_t chunk, std::size_t block = 64) {
     chunked_bytes source(bytes, chunk);
     line_reader reader(source, block);
-    std::vector<std::string> lines;
-    while (auto line = reader.next_line()) lines.emplace_back(*line);
-    EXPECT_FALSE(reader.next_line().has_value()) << "the end of input is reported for good";
+    std::vector<piece_list> lines;
+    for (piece_list line; reader.next_line(line); line = {}) lines.push_back(line);
+    piece_list after_end;
+    EXPECT_FALSE(reader.next_line(after_end)) << "the end of input is reported for good";
+    EXPECT_TRUE(after_end.pieces.empty());
     return lines;
+}
+
+std::vector<std::string> all_lines(const std::string& bytes, std::size_t chunk, std::size_t block = 64) {
+    std::vector<std::string> lines;
+    for (const auto& line : all_pieces(bytes, chunk, block)) lines.push_back(line.text());
+    return lines;
+}
+
+std::optional<std::string> next_line(line_reader& reader) {
+    piece_list line;
+    if (!reader.next_line(line)) return std::nullopt;
+    return line.text();
 }
 
 const std::string fffd = "\xEF\xBF\xBD";
@@ -88,11 +114,40 @@ TEST(line_reader, splits_and_decodes_whatever_the_chunks) {
     }
 }
 
-TEST(line_reader, carries_lines_longer_than_a_block) {
+TEST(line_reader, hands_a_line_that_fits_the_buffer_as_one_piece_however_it_arrives) {
+    const std::string bytes = "12345\xE2\x82\xAC\r\nyes\n" + std::string(60, ' ') + "\xD9\xA3\n";
+    for (std::size_t chunk = 1; chunk <= bytes.size(); ++chunk) {
+        for (const auto& line : all_pieces(bytes, chunk)) EXPECT_EQ(line.pieces.size(), 1u) << line.text();
+    }
+}
+
+// A line of any length goes through a buffer of fixed size: in pieces no
+// longer than the buffer, each whole characters, so that the text of the line
+// is theirs in order.
+TEST(line_reader, carries_lines_longer_than_a_block_in_pieces_of_whole_characters) {
     const std::string long_line = repeat("12345\xE2\x82\xAC", 100);
     const std::string bytes = long_line + "\r" + long_line + "\r\n" + long_line;
     for (std::size_t chunk : {1, 7, 16, 64}) {
-        EXPECT_EQ(all_lines(bytes, chunk, 16), std::vector<std::string>(3, long_line)) << "chunks of " << chunk;
+        const std::vector<piece_list> lines = all_pieces(bytes, chunk, 16);
+        ASSERT_EQ(lines.size(), 3u);
+        for (const auto& line : lines) {
+            EXPECT_EQ(line.text(), long_line) << "chunks of " << chunk;
+            EXPECT_GT(line.pieces.size(), 1u);
+            for (const auto& piece : line.pieces) {
+                EXPECT_LE(piece.size(), 16u);
+                EXPECT_NE(static_cast<unsigned char>(piece.back()), 0xE2);  // a character is never split
+            }
+        }
+    }
+}
+
+TEST(line_reader, hands_long_runs_of_ill_formed_bytes_in_few_pieces) {
+    const std::string bytes = std::string(5000, '\xFF') + "3\n";
+    for (std::size_t chunk : {7, 64}) {
+        const std::vector<piece_list> lines = all_pieces(bytes, chunk, 64);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text(), repeat(fffd, 5000) + "3");
+        EXPECT_LT(lines[0].pieces.size(), 5000u / 7 + 10);
     }
 }
 
@@ -100,16 +155,16 @@ TEST(line_reader, carries_lines_longer_than_a_block) {
 TEST(line_reader, ends_a_line_at_a_lone_cr_without_reading_on) {
     chunked_bytes source("3\r", 2);
     line_reader reader(source);
-    EXPECT_EQ(reader.next_line(), "3");
+    EXPECT_EQ(next_line(reader), "3");
     EXPECT_EQ(source.reads, 1);
 }
 
 TEST(line_reader, reads_no_further_once_input_has_ended) {
     chunked_bytes source("yes", 3);
     line_reader reader(source);
-    EXPECT_EQ(reader.next_line(), "yes");
-    EXPECT_FALSE(reader.next_line().has_value());
-    EXPECT_FALSE(reader.next_line().has_value());
+    EXPECT_EQ(next_line(reader), "yes");
+    EXPECT_FALSE(next_line(reader).has_value());
+    EXPECT_FALSE(next_line(reader).has_value());
     EXPECT_EQ(source.reads, 2);
 }
 

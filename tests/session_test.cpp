@@ -13,18 +13,32 @@ namespace {
 
 // Plays the player's part from a script and keeps the transcript: each game
 // line as it is, each prompt as "?" and its text, each answer as "> " and its
-// text.
+// text. Answers go to the game whole, or a character a piece as a long line
+// would come from the console.
 class scripted_console {
 public:
-    explicit scripted_console(std::deque<std::string> answers) : answers_(std::move(answers)) {}
+    scripted_console(std::deque<std::string> answers, bool in_pieces)
+        : answers_(std::move(answers)), in_pieces_(in_pieces) {}
 
-    std::optional<std::string_view> ask_line(std::string_view prompt) {
+    template <line_sink Sink>
+    bool ask_line(std::string_view prompt, Sink& sink) {
         transcript.push_back(std::string("?").append(prompt));
-        if (answers_.empty()) return std::nullopt;
-        current_ = answers_.front();
+        if (answers_.empty()) return false;
+        const std::string answer = answers_.front();
         answers_.pop_front();
-        transcript.push_back(std::string("> ").append(current_));
-        return std::string_view(current_);
+        transcript.push_back("> " + answer);
+        if (!in_pieces_) {
+            sink.take(answer);
+            return true;
+        }
+        for (std::size_t from = 0; from < answer.size();) {
+            std::size_t to = from + 1;
+            while (to < answer.size() && (static_cast<unsigned char>(answer[to]) & 0xC0) == 0x80) ++to;
+            sink.take(std::string_view(answer).substr(from, to - from));
+            from = to;
+        }
+        sink.take("");
+        return true;
     }
 
     void say_line(std::string_view text) { transcript.emplace_back(text); }
@@ -33,7 +47,7 @@ public:
 
 private:
     std::deque<std::string> answers_;
-    std::string current_;
+    bool in_pieces_;
 };
 
 class fixed_die {
@@ -49,11 +63,17 @@ private:
     std::deque<int> values_;
 };
 
+// The transcript of a session, the same whether answers come whole or in
+// pieces.
 std::vector<std::string> play(std::deque<std::string> answers, std::deque<int> dice) {
-    scripted_console io(std::move(answers));
-    fixed_die source(std::move(dice));
-    run_app(io, source);
-    return io.transcript;
+    scripted_console whole(answers, false);
+    fixed_die source(dice);
+    run_app(whole, source);
+    scripted_console in_pieces(std::move(answers), true);
+    fixed_die same_source(std::move(dice));
+    run_app(in_pieces, same_source);
+    EXPECT_EQ(in_pieces.transcript, whole.transcript) << "answers in pieces";
+    return whole.transcript;
 }
 
 const std::string guess_prompt = "?Enter a number between 1 & 6 \n";
@@ -100,7 +120,8 @@ TEST(session, takes_yes_and_no_in_any_letter_case) {
 
 TEST(session, answers_each_invalid_response_and_asks_again) {
     const std::vector<std::string> answers = {" yes", "yes ", "y", "n", "", "noo", "yes\t", "\xC5\xB8" "es",
-                                              "ye\xC5\xBF", "\xEF\xBD\x8E\xEF\xBD\x8F", std::string("no\0", 3)};
+                                              "ye\xC5\xBF", "\xEF\xBD\x8E\xEF\xBD\x8F", std::string("no\0", 3), "yess",
+                                              "nono", std::string(5000, 'y')};
     std::deque<std::string> script = {"5"};
     std::vector<std::string> expected = concat({{"Running application..."}, turn("5", 6, "You Lost!")});
     for (const auto& answer : answers) {

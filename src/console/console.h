@@ -3,22 +3,31 @@
 #pragma once
 
 #include <concepts>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 
 namespace dice_guess {
 
-// ask_line shows the prompt as given and returns the player's next line:
-// UTF-8, without its line end, valid until the next call; nullopt once input
-// has ended. say_line writes the text and a line break.
+// Whatever takes a line as it arrives: take(piece) for each piece of the line
+// in order, each well-formed UTF-8 ending on a character boundary.
+template <class T>
+concept line_sink = requires(T& sink, std::string_view piece) { sink.take(piece); };
+
+// A sink that the console concept is checked with.
+struct any_line_sink {
+    void take(std::string_view) {}
+};
+
+// ask_line shows the prompt as given and hands the player's next line, without
+// its line end, to the sink, piece by piece; false, with nothing handed, once
+// input has ended. say_line writes the text and a line break.
 //
 // The game is written against this concept rather than a base class, so that
 // on the standard streams every call is inlined: a scripted run plays a turn
 // in a few hundred instructions.
 template <class T>
-concept console = requires(T& io, std::string_view text) {
-    { io.ask_line(text) } -> std::same_as<std::optional<std::string_view>>;
+concept console = requires(T& io, std::string_view text, any_line_sink& sink) {
+    { io.ask_line(text, sink) } -> std::same_as<bool>;
     io.say_line(text);
 };
 

@@ -67,7 +67,7 @@ std::size_t fd_console::read_some(char* buffer, std::size_t capacity) {
     }
 }
 
-[[gnu::noinline]] std::optional<std::string_view> fd_console::ask_line_slowly(std::string_view prompt) {
+[[gnu::noinline]] line_piece fd_console::ask_line_slowly(std::string_view prompt) {
     if (prompts_to_error_) {
         flush();
         // Standard error is the terminal the player looks at; if it cannot
@@ -76,9 +76,18 @@ std::size_t fd_console::read_some(char* buffer, std::size_t capacity) {
     } else {
         put(prompt);
     }
-    std::optional<std::string_view> line = reader_.next_line();
-    if (!line && prompt_stream_is_terminal_ && !prompt.empty() && prompt.back() != '\n') end_open_prompt_line();
-    return line;
+    const line_piece first = reader_.next_piece();
+    if (first.what == line_piece::kind::no_line && prompt_stream_is_terminal_ && !prompt.empty() && prompt.back() != '\n') {
+        end_open_prompt_line();
+    }
+    return first;
+}
+
+// On a terminal (the caller checks), input that the player ended in the
+// middle of a line leaves the cursor just after what they typed: what comes
+// next starts on a line of its own.
+[[gnu::noinline]] void fd_console::after_line() {
+    if (reader_.last_line_cut_short()) put("\n");
 }
 
 // Input ended with the prompt's line still open on a terminal: close it, so

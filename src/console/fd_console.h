@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "console/console.h"
@@ -22,16 +21,20 @@ class fd_console final : private byte_source {
 public:
     fd_console(int input_fd, int output_fd, int error_fd);
 
-    std::optional<std::string_view> ask_line(std::string_view prompt) {
+    template <line_sink Sink>
+    bool ask_line(std::string_view prompt, Sink& sink) {
         // A scripted run, its answer already in the block: no call, no system call.
         const std::size_t size = output_size_;
         std::string_view line;
         if (!prompts_to_error_ && output_capacity - size >= prompt.size() && reader_.next_line_in_place(line)) {
             copy_bytes(output_.get() + size, prompt.data(), prompt.size());
             output_size_ = size + prompt.size();
-            return line;
+            sink.take(line);
+            return true;
         }
-        return ask_line_slowly(prompt);
+        const bool got = reader_.take_pieces(ask_line_slowly(prompt), sink);
+        if (got && prompts_to_error_) after_line();
+        return got;
     }
 
     void say_line(std::string_view text) {
@@ -64,7 +67,8 @@ private:
     }
     void put_past_capacity(std::string_view bytes);
     void say_line_past_capacity(std::string_view text);
-    std::optional<std::string_view> ask_line_slowly(std::string_view prompt);
+    line_piece ask_line_slowly(std::string_view prompt);
+    void after_line();
     void end_open_prompt_line();
 
     static constexpr std::size_t output_capacity = 64 * 1024;

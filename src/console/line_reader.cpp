@@ -1,10 +1,12 @@
 #include "console/line_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "console/utf8.h"
+#include "text/utf8.h"
 
 namespace dice_guess {
 namespace {
@@ -19,19 +21,34 @@ bool cut_short(const char* p, std::size_t n) {
     return true;
 }
 
+// A run of ill-formed bytes is handed out as one piece of U+FFFD from here.
+constexpr std::size_t max_replacements = 1024;
+constexpr auto replacements = [] {
+    std::array<char, max_replacements * utf8::encoded_replacement_character.size()> text{};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = utf8::encoded_replacement_character[i % utf8::encoded_replacement_character.size()];
+    }
+    return text;
+}();
+
+std::string_view replacement_text(std::size_t count) {
+    return {replacements.data(), count * utf8::encoded_replacement_character.size()};
+}
+
 }  // namespace
 
 line_reader::line_reader(byte_source& source, std::size_t block_size)
     : source_(source),
-      buffer_(static_cast<char*>(std::malloc(block_size))),
-      capacity_(block_size) {
+      buffer_(static_cast<char*>(std::malloc(std::max(block_size, min_block_size)))),
+      capacity_(std::max(block_size, min_block_size)) {
     if (buffer_ == nullptr) throw std::bad_alloc();
 }
 
 line_reader::~line_reader() { std::free(buffer_); }
 
-// Keeps the unread bytes, moved to the front, and reads more after them; the
-// buffer doubles when they fill half of it. False once input has ended.
+// Keeps the unread bytes, moved to the front, and reads more after them.
+// False once input has ended. The caller leaves room: the unread bytes never
+// fill the buffer here.
 bool line_reader::read_more() {
     if (ended_) return false;
     if (begin_ != 0) {
@@ -39,35 +56,51 @@ bool line_reader::read_more() {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (capacity_ - end_ == 0 || capacity_ - end_ < capacity_ / 2) {
-        // realloc moves a large buffer by remapping its pages, not by copying.
-        char* grown = static_cast<char*>(std::realloc(buffer_, capacity_ * 2));
-        if (grown == nullptr) throw std::bad_alloc();
-        buffer_ = grown;
-        capacity_ *= 2;
-    }
     const std::size_t got = source_.read_some(buffer_ + end_, capacity_ - end_);
     if (got == 0) ended_ = true;
     end_ += got;
     return got != 0;
 }
 
-// Takes the line end at `at`; an LF right after a CR belongs to it.
-void line_reader::take_line_end(std::size_t at) {
-    skip_lf_ = buffer_[at] == '\r';
-    begin_ = at + 1;
+// [begin_, at) is whole characters of a line that goes on.
+line_piece line_reader::piece_up_to(std::size_t at) {
+    const std::string_view text(buffer_ + begin_, at - begin_);
+    begin_ = at;
+    line_started_ = true;
+    return {text, line_piece::kind::more};
 }
 
-// The line is [begin_, at) and its terminator is at `at`.
-std::string_view line_reader::end_line_at(std::size_t at) {
-    const std::string_view line(buffer_ + begin_, at - begin_);
-    take_line_end(at);
-    return line;
+line_piece line_reader::last_piece(std::string_view text) {
+    line_started_ = false;
+    return {text, line_piece::kind::last};
 }
 
-[[gnu::noinline]] std::optional<std::string_view> line_reader::next_line_slowly() {
+// The bytes at begin_ are ill-formed: one U+FFFD for each maximal subpart,
+// as many in a row as one piece holds.
+line_piece line_reader::replacement_piece() {
+    std::size_t count = 0;
+    std::size_t pos = begin_;
+    while (pos < end_ && count < max_replacements) {
+        const auto b = static_cast<unsigned char>(buffer_[pos]);
+        if (b < 0x80) break;
+        if (utf8::classify_lead(b).length == 0) {  // a byte that starts nothing is a subpart alone
+            ++pos;
+            ++count;
+            continue;
+        }
+        const std::string_view rest(buffer_ + pos, end_ - pos);
+        if (utf8::clean_prefix(rest.data(), rest.size()) != 0 || cut_short(rest.data(), rest.size())) break;
+        pos += utf8::decode_at(rest, 0).length;
+        ++count;
+    }
+    begin_ = pos;
+    line_started_ = true;
+    return {replacement_text(count), line_piece::kind::more};
+}
+
+line_piece line_reader::next_piece() {
     if (skip_lf_) {
-        if (begin_ == end_ && !read_more()) return std::nullopt;
+        if (begin_ == end_ && !read_more()) return {{}, line_piece::kind::no_line};
         skip_lf_ = false;
         if (buffer_[begin_] == '\n') ++begin_;
     }
@@ -76,51 +109,38 @@ std::string_view line_reader::end_line_at(std::size_t at) {
         scanned += utf8::clean_prefix(buffer_ + scanned, end_ - scanned);
         if (scanned != end_) {
             const char b = buffer_[scanned];
-            if (b == '\n' || b == '\r') return end_line_at(scanned);
-            if (!cut_short(buffer_ + scanned, end_ - scanned)) return repair_line(scanned);
+            if (b == '\n' || b == '\r') {
+                const std::string_view text(buffer_ + begin_, scanned - begin_);
+                skip_lf_ = b == '\r';
+                begin_ = scanned + 1;
+                cut_short_ = false;
+                return last_piece(text);
+            }
+            if (!cut_short(buffer_ + scanned, end_ - scanned)) {
+                return scanned != begin_ ? piece_up_to(scanned) : replacement_piece();
+            }
         }
+        // Nothing decides the line yet. A full buffer goes out as a piece;
+        // otherwise read on, in place, so that a line that came in two reads
+        // still goes out whole.
+        if (begin_ == 0 && end_ == capacity_) return piece_up_to(scanned);
         const std::size_t offset = scanned - begin_;
         const bool more = read_more();
         scanned = begin_ + offset;  // the bytes may have moved
         if (!more) {
-            if (begin_ == end_) return std::nullopt;
-            if (scanned != end_) return repair_line(scanned);  // a sequence cut short by the end
-            const std::string_view line(buffer_ + begin_, end_ - begin_);
-            begin_ = end_;
-            return line;
-        }
-    }
-}
-
-// Finishes a line whose bytes from `scanned` on are ill-formed, or cut short
-// by the end of input, in repaired_.
-std::string_view line_reader::repair_line(std::size_t scanned) {
-    repaired_.assign(buffer_ + begin_, scanned - begin_);
-    std::size_t pos = scanned;
-    for (;;) {
-        const std::size_t run = utf8::clean_prefix(buffer_ + pos, end_ - pos);
-        repaired_.append(buffer_ + pos, run);
-        pos += run;
-        if (pos != end_) {
-            const char b = buffer_[pos];
-            if (b == '\n' || b == '\r') {
-                take_line_end(pos);
-                return repaired_;
+            if (scanned != end_) {
+                // A sequence cut short by the end: its U+FFFD ends the line.
+                if (scanned != begin_) return piece_up_to(scanned);
+                begin_ = end_;
+                cut_short_ = true;
+                return last_piece(replacement_text(1));
             }
-            if (!cut_short(buffer_ + pos, end_ - pos)) {
-                // One U+FFFD for the maximal ill-formed subpart.
-                repaired_ += utf8::encoded_replacement_character;
-                pos += utf8::decode_at(std::string_view(buffer_ + pos, end_ - pos), 0).length;
-                continue;
-            }
-        }
-        begin_ = pos;  // what is left to decide, kept for the next read
-        if (!read_more()) {
-            if (begin_ != end_) repaired_ += utf8::encoded_replacement_character;  // cut short by the end
+            if (begin_ == end_ && !line_started_) return {{}, line_piece::kind::no_line};
+            const std::string_view text(buffer_ + begin_, end_ - begin_);
             begin_ = end_;
-            return repaired_;
+            cut_short_ = true;
+            return last_piece(text);
         }
-        pos = begin_;
     }
 }
 

@@ -1,12 +1,11 @@
-// Splits a byte stream into lines of UTF-8 text.
+// Splits a byte stream into lines of UTF-8 text, handed out piece by piece as
+// they arrive, in constant memory whatever the length of a line.
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string>
 #include <string_view>
 
-#include "console/ascii_scan.h"
+#include "text/ascii_scan.h"
 
 namespace dice_guess {
 
@@ -17,30 +16,60 @@ public:
     virtual std::size_t read_some(char* buffer, std::size_t capacity) = 0;
 };
 
+// A piece of a line: well-formed UTF-8 that ends on a character boundary and
+// holds no line end. The pieces of a line, in order, are its text.
+struct line_piece {
+    enum class kind {
+        more,      // more of the line follows
+        last,      // the line ends here
+        no_line,   // input ended before any byte of a new line; text is empty
+    };
+    std::string_view text;
+    kind what;
+};
+
 // A line ends at LF, CR LF or a lone CR. A lone CR ends its line at once, and
 // an LF that comes next, even in a later read, still belongs to it. Bytes that
 // form no character become U+FFFD, one per maximal ill-formed subpart, so every
-// line is valid UTF-8.
+// piece is valid UTF-8.
 //
-// Input is read in blocks into one buffer, and a well-formed line is shown
-// where it lies in the buffer; a line longer than the buffer grows it, so a
-// huge line costs its own size in memory and is never copied piecemeal.
+// Input is read in blocks into one buffer of fixed size. A line that lies
+// whole in the buffer, which is nearly every line, is one piece shown where it
+// lies; a longer line is handed out a buffer at a time, so no line, however
+// long, costs more memory than the buffer.
 class line_reader {
 public:
     static constexpr std::size_t default_block_size = 64 * 1024;
+    // The buffer holds at least one whole character.
+    static constexpr std::size_t min_block_size = 4;
 
     explicit line_reader(byte_source& source, std::size_t block_size = default_block_size);
     ~line_reader();
     line_reader(const line_reader&) = delete;
     line_reader& operator=(const line_reader&) = delete;
 
-    // The next line without its terminator, valid until the next call; a last
-    // line cut short by the end of input counts. nullopt once input has ended
-    // before any byte of a new line.
-    std::optional<std::string_view> next_line() {
+    // Hands the next line to `sink`, sink.take(piece) for each of its pieces
+    // in turn; a last line cut short by the end of input counts. False, with
+    // nothing handed, once input has ended before any byte of a new line.
+    template <class Sink>
+    bool next_line(Sink& sink) {
         std::string_view line;
-        if (next_line_in_place(line)) return line;
-        return next_line_slowly();
+        if (next_line_in_place(line)) {
+            sink.take(line);
+            return true;
+        }
+        return take_pieces(next_piece(), sink);
+    }
+
+    // Hands `first` and the rest of its line to `sink`; false if `first`
+    // says that no line came.
+    template <class Sink>
+    bool take_pieces(line_piece first, Sink& sink) {
+        if (first.what == line_piece::kind::no_line) return false;
+        for (line_piece piece = first;; piece = next_piece()) {
+            sink.take(piece.text);
+            if (piece.what == line_piece::kind::last) return true;
+        }
     }
 
     // The fast part of next_line: most lines, typed or scripted, are a few
@@ -68,11 +97,17 @@ public:
         return false;
     }
 
+    // The next piece of the line under way, or the first of the next line.
+    // Its text is valid until the next call.
+    line_piece next_piece();
+
+    // Whether the last line ended because input ended, not at a line end.
+    bool last_line_cut_short() const { return cut_short_; }
+
 private:
-    std::optional<std::string_view> next_line_slowly();
-    void take_line_end(std::size_t at);
-    std::string_view end_line_at(std::size_t at);
-    std::string_view repair_line(std::size_t scanned);
+    line_piece piece_up_to(std::size_t at);
+    line_piece last_piece(std::string_view text);
+    line_piece replacement_piece();
     bool read_more();
 
     byte_source& source_;
@@ -81,8 +116,9 @@ private:
     std::size_t begin_ = 0;  // unread bytes are [begin_, end_)
     std::size_t end_ = 0;
     bool ended_ = false;
-    bool skip_lf_ = false;  // the last line ended at a CR
-    std::string repaired_;  // a line with ill-formed bytes, each part made U+FFFD
+    bool skip_lf_ = false;       // the last line ended at a CR
+    bool line_started_ = false;  // a piece of the line under way is out
+    bool cut_short_ = false;
 };
 
 }  // namespace dice_guess

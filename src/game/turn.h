@@ -2,7 +2,6 @@
 #pragma once
 
 #include <concepts>
-#include <optional>
 #include <random>
 #include <string_view>
 
@@ -41,10 +40,9 @@ template <console Console, die Die>
 turn_end play_turn(Console& io, Die& source) {
     const int dice = source.roll_die();
     io.say_line("Guess the Roll Dice! ");
-    const std::optional<std::string_view> entry = io.ask_line("Enter a number between 1 & 6 \n");
-    if (!entry) return turn_end::input_ended;
-    // The verdict first: the entry is only valid until the console's next call.
-    const guess_verdict verdict = judge_guess(*entry, dice);
+    guess_reader entry;
+    if (!io.ask_line("Enter a number between 1 & 6 \n", entry)) return turn_end::input_ended;
+    const guess_verdict verdict = entry.verdict(dice);
     io.say_line("--------------------");
     const char msg[] = {'T', 'h', 'e', ' ', 'D', 'i', 'c', 'e', ' ', 'i', 's', ' ', static_cast<char>('0' + dice), ' '};
     io.say_line(std::string_view(msg, sizeof msg));
