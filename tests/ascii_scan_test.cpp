@@ -7,10 +7,10 @@
 namespace dice_guess {
 namespace {
 
-// The vector scans take 64 and 16 bytes a step: every length up to past two
+// The vector scans take 128, 64 and 16 bytes a step: every length up to past two
 // long steps, with the stopping byte at every place, checks each step's edge.
 TEST(ascii_scan, plain_prefix_stops_at_cr_lf_and_non_ascii) {
-    for (std::size_t length = 0; length <= 140; ++length) {
+    for (std::size_t length = 0; length <= 300; ++length) {
         const std::string plain(length, 'a');
         EXPECT_EQ(ascii_scan::plain_prefix(plain.data(), length), length);
         if (length == 16) {
@@ -34,7 +34,7 @@ TEST(ascii_scan, white_space_prefix_takes_exactly_ascii_white_space) {
         const bool white = b == ' ' || (b >= 0x09 && b <= 0x0D);
         EXPECT_EQ(ascii_scan::is_ascii_white_space(static_cast<unsigned char>(b)), white) << b;
     }
-    for (std::size_t length = 0; length <= 140; ++length) {
+    for (std::size_t length = 0; length <= 300; ++length) {
         std::string blank;
         for (std::size_t i = 0; i < length; ++i) blank += " \t\n\v\f\r"[i % 6];
         EXPECT_EQ(ascii_scan::white_space_prefix(blank.data(), length), length);

@@ -15,6 +15,7 @@ std::size_t skip_more_white_space(std::string_view text, std::size_t pos) {
             pos += ascii_scan::white_space_prefix(text.data() + pos, text.size() - pos);
             continue;
         }
+        if (!white_space_leads[b]) break;
         const utf8::decoded next = utf8::decode_at(text, pos);
         if (!is_white_space(next.code_point)) break;
         pos += next.length;

@@ -17,6 +17,16 @@ inline __m128i stop_mask(const char* p) {
     const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
     return _mm_or_si128(ends, v);
 }
+
+// The bytes of the 128 from `at` for which `test`, a test of 16 bytes, holds
+// in each of the eight.
+template <class Test>
+inline __m128i all_of_8(Test test, std::size_t at) {
+    const __m128i low = _mm_and_si128(_mm_and_si128(test(at), test(at + 16)), _mm_and_si128(test(at + 32), test(at + 48)));
+    const __m128i high =
+        _mm_and_si128(_mm_and_si128(test(at + 64), test(at + 80)), _mm_and_si128(test(at + 96), test(at + 112)));
+    return _mm_and_si128(low, high);
+}
 #endif
 
 // Where in the 16 bytes from p the first CR, LF or non-ASCII byte is; 16 if
@@ -43,7 +53,17 @@ inline std::size_t plain_prefix(const char* p, std::size_t n) {
     const auto printable = [&](std::size_t at) {
         return _mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), below_printable);
     };
-    // Long lines go 64 bytes a step, until a step holds a stop.
+    // Most runs of ASCII in a line are short: the first 16 bytes decide them.
+    if (n >= 16) {
+        const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(stops(0)));
+        if (stop != 0) return static_cast<std::size_t>(__builtin_ctz(stop));
+        i = 16;
+    }
+    // Long lines go 128 bytes a step while they are printable, then 64 bytes
+    // a step until a step holds a stop.
+    for (; i + 128 <= n; i += 128) {
+        if (_mm_movemask_epi8(all_of_8(printable, i)) != 0xFFFF) break;
+    }
     for (; i + 64 <= n; i += 64) {
         const __m128i all = _mm_and_si128(_mm_and_si128(printable(i), printable(i + 16)),
                                           _mm_and_si128(printable(i + 32), printable(i + 48)));
@@ -82,8 +102,12 @@ inline std::size_t white_space_prefix(const char* p, std::size_t n) {
     const auto spaces = [&](std::size_t at) {
         return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), space);
     };
-    // Long runs go 64 bytes a step, until a step holds something else. Padding
-    // is mostly plain spaces, which one compare a vector tells.
+    // Long runs go 128 bytes a step while they are plain spaces, the usual
+    // padding, which one compare a vector tells; then 64 bytes a step until a
+    // step holds something else.
+    for (; i + 128 <= n; i += 128) {
+        if (_mm_movemask_epi8(all_of_8(spaces, i)) != 0xFFFF) break;
+    }
     for (; i + 64 <= n; i += 64) {
         const __m128i plain = _mm_and_si128(_mm_and_si128(spaces(i), spaces(i + 16)), _mm_and_si128(spaces(i + 32), spaces(i + 48)));
         if (_mm_movemask_epi8(plain) == 0xFFFF) continue;

@@ -101,52 +101,66 @@ bool same_leading_bytes(const char* a, const char* b) {
     }
 }
 
+// The same run as same_lead_run below, sixteen sequences a step; for long
+// runs only, as the set-up costs as much as a few sequences one by one.
+template <std::size_t length>
+[[gnu::noinline]] std::size_t long_same_lead_run(const char* p, std::size_t n, const char* model, unsigned char low,
+                                                 unsigned char span) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    constexpr std::size_t step = 16 * length;  // sixteen sequences in `length` vectors
+    // Byte by byte, the difference from `pattern` must be 0 for a leading
+    // byte and at most `span` for a last byte, which is what `limit` holds.
+    // Both repeat every `length` bytes: one period is written, then doubled.
+    alignas(16) unsigned char pattern[step];
+    alignas(16) unsigned char limit[step];
+    for (std::size_t j = 0; j + 1 < length; ++j) {
+        pattern[j] = static_cast<unsigned char>(model[j]);
+        limit[j] = 0;
+    }
+    pattern[length - 1] = low;
+    limit[length - 1] = span;
+    for (std::size_t filled = length; filled < step; filled *= 2) {
+        std::memcpy(pattern + filled, pattern, filled);
+        std::memcpy(limit + filled, limit, filled);
+    }
+    __m128i patterns[length];
+    __m128i limits[length];
+    for (std::size_t k = 0; k < length; ++k) {
+        patterns[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16 * k));
+        limits[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(limit + 16 * k));
+    }
+    for (; n - i >= step; i += step) {
+        __m128i fit = _mm_set1_epi8(-1);
+        for (std::size_t k = 0; k < length; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
+            const __m128i difference = _mm_sub_epi8(v, patterns[k]);
+            fit = _mm_and_si128(fit, _mm_cmpeq_epi8(_mm_min_epu8(difference, limits[k]), difference));
+        }
+        if (_mm_movemask_epi8(fit) != 0xFFFF) break;
+    }
+#endif
+    while (n - i >= length && same_leading_bytes<length>(p + i, model) &&
+           static_cast<unsigned char>(static_cast<unsigned char>(p[i + length - 1]) - low) <= span) {
+        i += length;
+    }
+    return i;
+}
+
 // How many bytes from p, in whole sequences of `length` bytes, share all but
 // their last byte with the sequence at `model` and end in a byte from `low` to
 // `low + span`. Text of one script is mostly such runs: the continuation bytes
 // of a well-formed character (low 0x80, span 0x3F), or the digits of one
-// decade. A long run is checked sixteen sequences a step.
+// decade.
 template <std::size_t length>
 std::size_t same_lead_run(const char* p, std::size_t n, const char* model, unsigned char low, unsigned char span) {
-    const auto fits = [&](std::size_t i) {
-        return same_leading_bytes<length>(p + i, model) &&
-               static_cast<unsigned char>(static_cast<unsigned char>(p[i + length - 1]) - low) <= span;
-    };
-    // A few sequences one by one: most runs are short, and the vector step
-    // pays for its set-up only over a long one.
-    constexpr std::size_t few = 32 * length;
+    constexpr std::size_t few = 16 * length;
     std::size_t i = 0;
-    while (n - i >= length && i < few && fits(i)) i += length;
-#if defined(__SSE2__)
-    constexpr std::size_t step = 16 * length;  // sixteen sequences in `length` vectors
-    if (i == few && n - i >= step) {
-        // Byte by byte, the difference from `pattern` must be 0 for a leading
-        // byte and at most `span` for a last byte, which is what `limit` holds.
-        alignas(16) unsigned char pattern[step];
-        alignas(16) unsigned char limit[step];
-        for (std::size_t j = 0; j < step; ++j) {
-            const bool last = j % length == length - 1;
-            pattern[j] = last ? low : static_cast<unsigned char>(model[j % length]);
-            limit[j] = last ? span : 0;
-        }
-        __m128i patterns[length];
-        __m128i limits[length];
-        for (std::size_t k = 0; k < length; ++k) {
-            patterns[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16 * k));
-            limits[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(limit + 16 * k));
-        }
-        for (; n - i >= step; i += step) {
-            __m128i fit = _mm_set1_epi8(-1);
-            for (std::size_t k = 0; k < length; ++k) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
-                const __m128i difference = _mm_sub_epi8(v, patterns[k]);
-                fit = _mm_and_si128(fit, _mm_cmpeq_epi8(_mm_min_epu8(difference, limits[k]), difference));
-            }
-            if (_mm_movemask_epi8(fit) != 0xFFFF) break;
-        }
+    while (n - i >= length && same_leading_bytes<length>(p + i, model) &&
+           static_cast<unsigned char>(static_cast<unsigned char>(p[i + length - 1]) - low) <= span) {
+        i += length;
+        if (i == few) return i + long_same_lead_run<length>(p + i, n - i, model, low, span);
     }
-#endif
-    while (n - i >= length && fits(i)) i += length;
     return i;
 }
 
@@ -166,20 +180,23 @@ inline std::size_t skip_same_lead(const char* p, std::size_t at, std::size_t n, 
 // CR and LF.
 inline std::size_t clean_prefix(const char* p, std::size_t n) {
     std::size_t i = 0;
-    for (;;) {
-        i += ascii_scan::plain_prefix(p + i, n - i);
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        if (b < 0x80) {
+            if (b == '\r' || b == '\n') return i;
+            i += ascii_scan::plain_prefix(p + i, n - i);
+            continue;
+        }
         // Runs of non-ASCII characters, such as digits of other scripts, are
         // taken here without going back to the ASCII scan for each one.
-        while (i < n && static_cast<unsigned char>(p[i]) >= 0x80) {
-            const lead_byte lead = classify_lead(static_cast<unsigned char>(p[i]));
-            if (lead.length == 0 || n - i < lead.length) return i;
-            if (!fits_continuation(lead, 1, static_cast<unsigned char>(p[i + 1]))) return i;
-            if (lead.length >= 3 && !is_continuation(static_cast<unsigned char>(p[i + 2]))) return i;
-            if (lead.length == 4 && !is_continuation(static_cast<unsigned char>(p[i + 3]))) return i;
-            i = skip_same_lead(p, i, n, lead.length);
-        }
-        if (i == n || p[i] == '\r' || p[i] == '\n') return i;
+        const lead_byte lead = classify_lead(b);
+        if (lead.length == 0 || n - i < lead.length) return i;
+        if (!fits_continuation(lead, 1, static_cast<unsigned char>(p[i + 1]))) return i;
+        if (lead.length >= 3 && !is_continuation(static_cast<unsigned char>(p[i + 2]))) return i;
+        if (lead.length == 4 && !is_continuation(static_cast<unsigned char>(p[i + 3]))) return i;
+        i = skip_same_lead(p, i, n, lead.length);
     }
+    return i;
 }
 
 }  // namespace dice_guess::utf8
