@@ -3,7 +3,11 @@
 
   make_inputs.py typical TURNS FILE   typical play: mostly one ASCII digit, mostly "yes"
   make_inputs.py unicode TURNS FILE   digits of other scripts, Unicode spaces, underscores
-  make_inputs.py long MIB FILE        one turn whose entry is a line of MIB mebibytes
+  make_inputs.py long MIB FILE        one turn whose entry is a line of MIB mebibytes: 3 amid spaces
+  make_inputs.py spaces MIB FILE      MIB mebibytes of spaces, then 3, then no
+  make_inputs.py invalid MIB FILE     MIB mebibytes of the byte 0xFF, then a line break and no
+  make_inputs.py answer MIB FILE      3, then an answer of MIB mebibytes of y, then no
+  make_inputs.py nul MIB FILE         MIB mebibytes of NUL, as /dev/zero gives them
 """
 import random
 import sys
@@ -75,6 +79,19 @@ def main():
         half = size * 1024 * 1024 // 2
         with open(path, "wb") as out:
             out.write(b" " * half + b"3" + b" " * (size * 1024 * 1024 - half - 1) + b"\nno\n")
+    elif kind in ("spaces", "invalid", "answer", "nul"):
+        before, fill, after = {
+            "spaces": (b"", b" ", b"3\nno\n"),
+            "invalid": (b"", b"\xff", b"\nno\n"),
+            "answer": (b"3\n", b"y", b"\nno\n"),
+            "nul": (b"", b"\0", b""),
+        }[kind]
+        block = fill * (1 << 20)
+        with open(path, "wb") as out:
+            out.write(before)
+            for _ in range(size):
+                out.write(block)
+            out.write(after)
     else:
         sys.exit(__doc__)
 

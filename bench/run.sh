@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-program benchmark of the release build: scripted play, a Unicode mix,
-# one 256 MiB line, and start-up. Standard input comes from a file, standard
+# one 256 MiB line, single huge lines of other kinds, and start-up. Standard input comes from a file, standard
 # output goes to a pipe. Needs GNU time, valgrind and strace (Debian: time,
 # valgrind, strace).
 #
@@ -21,6 +21,10 @@ python3 bench/make_inputs.py unicode 20000 "$work/unicode.tenth"
 python3 bench/make_inputs.py long 256 "$work/long"
 python3 bench/make_inputs.py long 26 "$work/long.tenth"
 printf '3\nno\n' > "$work/startup"
+for kind in spaces:1024 invalid:100 answer:256 nul:100; do
+  python3 bench/make_inputs.py "${kind%:*}" "${kind#*:}" "$work/${kind%:*}"
+  python3 bench/make_inputs.py "${kind%:*}" $(( ${kind#*:} / 10 )) "$work/${kind%:*}.tenth"
+done
 
 # Instructions per turn or byte leave out the start-up (a one-turn session),
 # which is reported apart.
@@ -70,6 +74,43 @@ echo "|---|---|---|---|---|---|---|---|"
 report "typical play, 1,000,000 turns" "$work/typical" 1000000 "$work/typical.tenth" 100000 turn
 report "Unicode mix, 200,000 turns" "$work/unicode" 200000 "$work/unicode.tenth" 20000 turn
 report "one 256 MiB line" "$work/long" 1 "$work/long.tenth" "$(stat -c %s "$work/long.tenth")" "input byte"
+
+# Single huge lines: the game must judge them in memory of a fixed size.
+# Instructions per byte come from a tenth of the input; the verdict is the
+# game's last three lines.
+long_line() {  # name input tenth
+  local name=$1 input=$2 tenth=$3
+  read -r wall cpu rss < <(timed "$input")
+  local bytes ir verdict
+  bytes=$(stat -c %s "$input")
+  ir=$(( $(instructions "$tenth") - startup_ir ))
+  verdict=$("$game" < "$input" | tail -n 3 | sed 's/Do you want to run the app again? (yes\/no) //' | paste -sd '/')
+  python3 - "$name" "$wall" "$cpu" "$rss" "$bytes" "$ir" "$(stat -c %s "$tenth")" "$verdict" <<'PY'
+import sys
+name, wall, cpu, rss, size, ir, tenth, verdict = sys.argv[1:]
+wall, cpu, rss, size, ir, tenth = map(float, (wall, cpu, rss, size, ir, tenth))
+print(f"| {name} | {wall:.3f} | {cpu:.3f} | {size / 1e6 / max(wall, 1e-9):,.0f} | {rss / 1024:,.1f} "
+      f"| {ir / tenth:.3f} | {verdict} |")
+PY
+}
+
+echo
+echo "| huge line | wall s | CPU s | input MB/s | peak RSS MiB | instructions/byte | last lines |"
+echo "|---|---|---|---|---|---|---|"
+long_line "1 GiB of spaces, then 3, then no" "$work/spaces" "$work/spaces.tenth"
+long_line "100 MiB of 0xFF, then a line break" "$work/invalid" "$work/invalid.tenth"
+long_line "3, then a 256 MiB answer of y, then no" "$work/answer" "$work/answer.tenth"
+# /dev/zero never ends a line: after 3 s the game must still be reading, in
+# the same memory (timeout's status 124 says it was still running).
+/usr/bin/time -q -o "$work/zero" -f '%M %x' timeout 3 "$game" < /dev/zero > /dev/null || true
+read -r zero_rss zero_status < "$work/zero"
+zero_ir=$(( $(instructions "$work/nul.tenth") - startup_ir ))
+python3 - "$zero_rss" "$zero_status" "$zero_ir" "$(stat -c %s "$work/nul.tenth")" <<'PY'
+import sys
+rss, status, ir, tenth = map(float, sys.argv[1:])
+state = "still reading after 3 s" if status == 124 else f"ended with status {status:.0f}"
+print(f"| /dev/zero for 3 s | 3.000 | | | {rss / 1024:,.1f} | {ir / tenth:.3f} (on NUL bytes) | {state} |")
+PY
 
 startup_wall=$(python3 - "$game" "$work/startup" <<'PY'
 import subprocess, sys, time

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,6 +186,72 @@ TEST(program_over_pipes, fails_with_status_one_when_output_cannot_be_written) {
     }
 }
 
+// The game's peak resident memory on a single huge line, from its own
+// accounting (getrusage of the child).
+struct huge_line_run {
+    outcome run;
+    long peak_kib = 0;
+};
+
+// The input is written a block at a time: the test itself stays small, as
+// the child's figure counts what it had when it was forked.
+huge_line_run run_on_huge_line(const std::string& block, std::size_t blocks, const std::string& tail) {
+    std::FILE* in = std::tmpfile();
+    for (std::size_t i = 0; i < blocks; ++i) std::fwrite(block.data(), 1, block.size(), in);
+    std::fwrite(tail.data(), 1, tail.size(), in);
+    std::fflush(in);
+    std::rewind(in);
+    std::FILE* out_file = std::tmpfile();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::fileno(in), 0);
+        ::dup2(::fileno(out_file), 1);
+        exec_game();
+    }
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    std::fclose(in);
+    huge_line_run result;
+    result.run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.run.out = slurp(out_file);
+    result.peak_kib = usage.ru_maxrss;
+    return result;
+}
+
+// A line is judged as it arrives: however long, it costs the game no more
+// memory than a short one. (A sanitized build's shadow memory swamps the
+// figure, so there only the verdict is checked.)
+TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
+    constexpr std::size_t block = 64 * 1024;
+    constexpr std::size_t blocks = 1024;  // 64 MiB
+    const std::string padding(block, ' ');
+    const struct {
+        const char* name;
+        std::string block;
+        std::string tail;
+        const char* verdict;
+    } cases[] = {
+        {"64 MiB of spaces around 3", padding, "3" + padding + "\nno\n", nullptr},
+        {"64 MiB of 0xFF", std::string(block, '\xFF'), "\nno\n", "Please, Enter a number"},
+    };
+    for (const auto& c : cases) {
+        const huge_line_run result = run_on_huge_line(c.block, blocks, c.tail);
+        EXPECT_EQ(result.run.status, 0) << c.name;
+        const std::vector<std::string> lines = split_lines(result.run.out);
+        ASSERT_EQ(lines.size(), 7u) << c.name;
+        std::smatch die;
+        ASSERT_TRUE(std::regex_match(lines[4], die, std::regex("The Dice is ([1-6]) "))) << c.name;
+        const std::string expected = c.verdict ? c.verdict : die[1] == "3" ? "You Won!" : "You Lost!";
+        EXPECT_EQ(lines[5], expected) << c.name;
+        EXPECT_EQ(lines[6], std::string(replay_prompt) + "Exiting the application.") << c.name;
+#if !DICE_GUESS_SANITIZED
+        EXPECT_LT(result.peak_kib, 8 * 1024) << c.name;
+#endif
+    }
+}
+
 TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
     const outcome run = run_game("", output_to::file, true);
     EXPECT_EQ(run.status, 1);
@@ -193,8 +260,10 @@ TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
 }
 
 // Plays on a pseudo-terminal that is standard input and output, with standard
-// error captured apart; returns what the terminal showed, CR LF made LF.
-outcome run_on_terminal(const std::string& typed) {
+// error captured apart; returns what the terminal showed, CR LF made LF. The
+// player types once the terminal shows `typed_after`, as a player would; the
+// terminal echoes what is typed the moment it is typed.
+outcome run_on_terminal(const std::string& typed, const std::string& typed_after = "") {
     int master = -1;
     int slave = -1;
     EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -209,9 +278,13 @@ outcome run_on_terminal(const std::string& typed) {
         exec_game();
     }
     ::close(slave);
-    EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     outcome result;
+    bool typed_yet = false;
     for (;;) {
+        if (!typed_yet && result.out.find(typed_after) != std::string::npos) {
+            EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+            typed_yet = true;
+        }
         pollfd ready = {master, POLLIN, 0};
         if (::poll(&ready, 1, 10000) <= 0) {
             ADD_FAILURE() << "the game went quiet on the terminal";
@@ -239,6 +312,16 @@ TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_outp
         << run.out;
     EXPECT_NE(run.out.find("Exiting the application.\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Enter a number between"), std::string::npos) << run.out;
+}
+
+// The player typed 3 and ended input there (Ctrl-D twice): the 3 is the
+// guess, and the game's lines start on a line of their own, not after the 3.
+TEST(program_on_a_terminal, starts_a_fresh_line_when_input_ends_inside_one) {
+    const outcome run = run_on_terminal("3\x04\x04", "Guess the Roll Dice! \r\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("Guess the Roll Dice! \n3\n--------------------\nThe Dice is [1-6] "
+                                                      "\nYou (Won|Lost)!\n$")))
+        << run.out;
 }
 
 TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
