@@ -2,9 +2,12 @@
 // pseudo-terminal, and with standard output that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -249,6 +252,89 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
 #if !DICE_GUESS_SANITIZED
         EXPECT_LT(result.peak_kib, 8 * 1024) << c.name;
 #endif
+    }
+}
+
+// Whoever starts the game may hand it a descriptor in non-blocking mode; the
+// game waits on it as on any other.
+TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
+    int answers[2];
+    ASSERT_EQ(::pipe(answers), 0);
+    ASSERT_EQ(::fcntl(answers[0], F_SETFL, O_NONBLOCK), 0);
+    std::FILE* out_file = std::tmpfile();
+    std::FILE* err_file = std::tmpfile();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(answers[0], 0);
+        ::dup2(::fileno(out_file), 1);
+        ::dup2(::fileno(err_file), 2);
+        ::close(answers[1]);
+        exec_game();
+    }
+    ::close(answers[0]);
+    const auto old_handler = ::signal(SIGPIPE, SIG_IGN);  // should the game be gone, the test goes on
+    for (const char* answer : {"3\n", "no\n"}) {
+        ::usleep(100 * 1000);  // the game has long been waiting
+        EXPECT_EQ(::write(answers[1], answer, std::strlen(answer)), static_cast<ssize_t>(std::strlen(answer)));
+    }
+    ::signal(SIGPIPE, old_handler);
+    ::close(answers[1]);
+    EXPECT_EQ(status_of(pid), 0);
+    EXPECT_EQ(slurp(err_file), "");
+    EXPECT_EQ(split_lines(slurp(out_file)).back(), std::string(replay_prompt) + "Exiting the application.");
+}
+
+TEST(program_over_pipes, waits_for_a_slow_reader_on_non_blocking_output) {
+    constexpr int turns = 20000;
+    std::string input;
+    for (int i = 1; i < turns; ++i) input += "1\nyes\n";
+    input += "1\nno\n";
+    std::FILE* in = file_holding(input);
+    int transcript[2];
+    ASSERT_EQ(::pipe(transcript), 0);
+    ASSERT_EQ(::fcntl(transcript[1], F_SETFL, O_NONBLOCK), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::fileno(in), 0);
+        ::dup2(transcript[1], 1);
+        ::close(transcript[0]);
+        exec_game();
+    }
+    ::close(transcript[1]);
+    std::string out;
+    char buffer[16 * 1024];
+    for (ssize_t n; (n = ::read(transcript[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        ASSERT_GT(n, 0);
+        out.append(buffer, static_cast<std::size_t>(n));
+        ::usleep(200);  // the game writes far faster than this
+    }
+    ::close(transcript[0]);
+    std::fclose(in);
+    EXPECT_EQ(status_of(pid), 0);
+    const std::vector<std::string> lines = split_lines(out);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("The Dice is "); }),
+              turns);
+    EXPECT_EQ(lines.back(), std::string(replay_prompt) + "Exiting the application.");
+}
+
+// The game's buffers are its only large allocations: whichever of them fails,
+// the game says so in one line and ends with status 1.
+TEST(program_over_pipes, reports_running_out_of_memory_in_one_line) {
+#if DICE_GUESS_SANITIZED
+    GTEST_SKIP() << "the sanitizers' allocator stands in the place of the one that fails";
+#endif
+    for (const char* nth : {"1", "2"}) {
+        ::setenv("LD_PRELOAD", FAILING_MALLOC, 1);
+        ::setenv("DICE_GUESS_FAIL_SIZE", "65536", 1);
+        ::setenv("DICE_GUESS_FAIL_NTH", nth, 1);
+        const outcome run = run_game("3\nno\n");
+        ::unsetenv("LD_PRELOAD");
+        ::unsetenv("DICE_GUESS_FAIL_SIZE");
+        ::unsetenv("DICE_GUESS_FAIL_NTH");
+        EXPECT_EQ(run.status, 1) << "allocation " << nth;
+        EXPECT_EQ(run.err, "dice-guess: out of memory\n") << "allocation " << nth;
+        EXPECT_EQ(run.out, "") << "allocation " << nth;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace dice_guess {
@@ -13,12 +14,26 @@ namespace {
     throw console_failure(std::string(what) + ": " + std::strerror(error));
 }
 
+// A descriptor that a parent left non-blocking refuses with EAGAIN instead
+// of waiting: wait for it here, as a blocking one would. False, with errno
+// set, if even waiting fails.
+bool wait_until_ready(int fd, short events) {
+    pollfd ready = {fd, events, 0};
+    for (;;) {
+        if (::poll(&ready, 1, -1) >= 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
 // Writes all of `bytes`; false with errno set if the descriptor refuses.
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
+            if (would_block(errno) && wait_until_ready(fd, POLLOUT)) continue;
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -63,7 +78,8 @@ std::size_t fd_console::read_some(char* buffer, std::size_t capacity) {
     for (;;) {
         const ssize_t got = ::read(input_fd_, buffer, capacity);
         if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) fail("read error", errno);
+        if (errno == EINTR) continue;
+        if (!would_block(errno) || !wait_until_ready(input_fd_, POLLIN)) fail("read error", errno);
     }
 }
 
