@@ -33,6 +33,7 @@ case $mode in
     rendered=$(MANWIDTH=80 man --warnings -l "$work/prefix/share/man/man6/dice-guess.6" 2> "$work/man.err")
     [[ ! -s $work/man.err ]] || fail "man -l: $(cat "$work/man.err")"
     grep -q 'EXIT STATUS' <<< "$rendered" || fail "the manual page did not render"
+    head -n 1 <<< "$rendered" | grep -q 'dice-guess Manual' || fail "the manual page names another manual"
     ;;
   package)
     for tool in cpack dpkg-deb dpkg-shlibdeps; do command -v "$tool" > /dev/null || exit 77; done
@@ -40,13 +41,29 @@ case $mode in
     deb=$work/package/dice-guess_1.0.0_amd64.deb
     [[ -f $deb ]] || fail "no $deb"
     [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "section"
-    [[ $(dpkg-deb -f "$deb" Depends) == *libc6* ]] || fail "dependencies not computed"
+    # The C++ runtime is linked in: the C library is all that the game needs.
+    depends=$(dpkg-deb -f "$deb" Depends)
+    [[ $depends =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "dependencies: $depends"
     dpkg-deb -x "$deb" "$work/root"
+    game=$work/root/usr/games/dice-guess
+    # Hardened as Debian's own packages are.
+    readelf -d "$game" | grep -q 'FLAGS.*BIND_NOW' || fail "not linked with -z now"
+    readelf -lW "$game" | grep -q GNU_RELRO || fail "not linked with -z relro"
+    readelf --dyn-syms -W "$game" | grep -q __stack_chk_fail || fail "no stack protector"
     expected=$'./usr/games/dice-guess\n./usr/share/doc/dice-guess/changelog.gz\n./usr/share/doc/dice-guess/copyright\n./usr/share/man/man6/dice-guess.6.gz'
     [[ $(files_under "$work/root") == "$expected" ]] || fail "packaged: $(files_under "$work/root")"
-    plays "$work/root/usr/games/dice-guess"
+    plays "$game"
     if command -v lintian > /dev/null; then
-      lintian --fail-on error "$deb" || fail "lintian reports errors"
+      lintian -I --fail-on error "$deb" > "$work/lintian" || { cat "$work/lintian"; fail "lintian reports errors"; }
+      # hardening-no-fortify-functions is the one tag left, and it is no fault:
+      # the game passes read, memcpy and memmove only buffers whose size the
+      # compiler cannot know (the input block and the output buffer, sized at
+      # run time) or can prove large enough, so _FORTIFY_SOURCE has no call
+      # to turn into a checked one and lintian finds no checked import.
+      if grep 'hardening-' "$work/lintian" | grep -qv 'hardening-no-fortify-functions'; then
+        cat "$work/lintian"
+        fail "lintian reports a hardening tag"
+      fi
     fi
     ;;
   *) fail "unknown mode $mode" ;;

@@ -135,7 +135,9 @@ TEST(line_reader, carries_lines_longer_than_a_block_in_pieces_of_whole_character
             EXPECT_GT(line.pieces.size(), 1u);
             for (const auto& piece : line.pieces) {
                 EXPECT_LE(piece.size(), 16u);
-                if (!piece.empty()) EXPECT_NE(static_cast<unsigned char>(piece.back()), 0xE2);  // no character split
+                if (!piece.empty()) {
+                    EXPECT_NE(static_cast<unsigned char>(piece.back()), 0xE2);  // no character split
+                }
             }
         }
     }

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum class output_to { file, dev_full, closed, broken_pipe };
+enum class output_to { file, dev_full, closed, broken_pipe, broken_pipe_signalled };
 
 struct outcome {
     int status = -1;  // exit status, or 128 + signal
@@ -66,7 +66,7 @@ outcome run_game(const std::string& input, output_to out = output_to::file, bool
     std::FILE* out_file = std::tmpfile();
     std::FILE* err_file = std::tmpfile();
     int pipe_ends[2] = {-1, -1};
-    if (out == output_to::broken_pipe) {
+    if (out == output_to::broken_pipe || out == output_to::broken_pipe_signalled) {
         EXPECT_EQ(::pipe(pipe_ends), 0);
         ::close(pipe_ends[0]);  // nobody will read
     }
@@ -81,6 +81,10 @@ outcome run_game(const std::string& input, output_to out = output_to::file, bool
             case output_to::closed: ::close(1); break;
             case output_to::broken_pipe:
                 ::signal(SIGPIPE, SIG_IGN);  // kept across exec
+                ::dup2(pipe_ends[1], 1);
+                break;
+            case output_to::broken_pipe_signalled:
+                ::signal(SIGPIPE, SIG_DFL);
                 ::dup2(pipe_ends[1], 1);
                 break;
         }
@@ -336,6 +340,14 @@ TEST(program_over_pipes, reports_running_out_of_memory_in_one_line) {
         EXPECT_EQ(run.err, "dice-guess: out of memory\n") << "allocation " << nth;
         EXPECT_EQ(run.out, "") << "allocation " << nth;
     }
+}
+
+// With SIGPIPE as it comes, the game ends by that signal, as every program
+// in a pipeline does.
+TEST(program_over_pipes, ends_by_sigpipe_when_the_reader_goes_and_the_signal_is_not_ignored) {
+    const outcome run = run_game("3\nno\n", output_to::broken_pipe_signalled);
+    EXPECT_EQ(run.status, 128 + SIGPIPE);
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
