@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Whole-program benchmark of the release build: scripted play, a Unicode mix,
-# one 256 MiB line, single huge lines of other kinds, and start-up. Standard input comes from a file, standard
-# output goes to a pipe. Needs GNU time, valgrind and strace (Debian: time,
-# valgrind, strace).
+# one 256 MiB line, single huge lines of other kinds, and start-up. Standard
+# input comes from a file, standard output goes to a pipe. Needs GNU time,
+# valgrind and strace (Debian: time, valgrind, strace).
 #
 #   bench/run.sh [BUILD_DIR]      (default: build, built in Release)
 set -euo pipefail
@@ -112,19 +112,20 @@ state = "still reading after 3 s" if status == 124 else f"ended with status {sta
 print(f"| /dev/zero for 3 s | 3.000 | | | {rss / 1024:,.1f} | {ir / tenth:.3f} (on NUL bytes) | {state} |")
 PY
 
+# Wall time of a start: the median of 1000, each started with posix_spawn
+# (no shell, no copy of the caller) and waited for.
 startup_wall=$(python3 - "$game" "$work/startup" <<'PY'
-import subprocess, sys, time
+import os, sys, time
 game, path = sys.argv[1:]
-with open(path, "rb") as f:
-    data = f.read()
+actions = [(os.POSIX_SPAWN_OPEN, 0, path, os.O_RDONLY, 0), (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0)]
 runs = []
-for _ in range(200):
+for _ in range(1000):
     start = time.perf_counter()
-    subprocess.run([game], input=data, stdout=subprocess.DEVNULL, check=True)
+    os.waitpid(os.posix_spawn(game, [game], {}, file_actions=actions), 0)
     runs.append(time.perf_counter() - start)
 runs.sort()
 print(f"{runs[len(runs) // 2] * 1000:.2f}")
 PY
 )
 echo
-echo "Start-up (a one-turn session): $(printf "%'d" "$startup_ir") instructions, median wall $startup_wall ms over 200 runs."
+echo "Start-up (a one-turn session): $startup_ir instructions, median wall $startup_wall ms over 1000 runs."
