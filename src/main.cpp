@@ -3,9 +3,7 @@
 #include <new>
 #include <string_view>
 
-#include <unistd.h>
-
-#include "console/console.h"
+#include "console/standard_console.h"
 #include "main_loop.h"
 
 namespace {
@@ -15,12 +13,12 @@ namespace {
 void report(std::string_view what) {
     char line[512];
     std::size_t size = 0;
-    for (const std::string_view part : {std::string_view("dice-guess: "), what, std::string_view("\n")}) {
+    for (const std::string_view part : {std::string_view("dice-guess: "), what, dice_guess::standard_line_break}) {
         const std::size_t n = part.size() < sizeof line - size ? part.size() : sizeof line - size;
         part.copy(line + size, n);
         size += n;
     }
-    (void)!::write(2, line, size);
+    dice_guess::write_standard_error(std::string_view(line, size));
 }
 
 }  // namespace

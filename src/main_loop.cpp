@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "console/fd_console.h"
+#include "console/standard_console.h"
 
 namespace dice_guess {
 
 void run_app() {
-    fd_console io(0, 1, 2);
+    standard_console io = make_standard_console();
     random_die source;
     try {
         run_app(io, source);

@@ -33,7 +33,7 @@ case $mode in
     rendered=$(MANWIDTH=80 man --warnings -l "$work/prefix/share/man/man6/dice-guess.6" 2> "$work/man.err")
     [[ ! -s $work/man.err ]] || fail "man -l: $(cat "$work/man.err")"
     grep -q 'EXIT STATUS' <<< "$rendered" || fail "the manual page did not render"
-    head -n 1 <<< "$rendered" | grep -q 'dice-guess Manual' || fail "the manual page names another manual"
+    [[ $(head -n 1 <<< "$rendered") == *'dice-guess Manual'* ]] || fail "the manual page names another manual"
     ;;
   package)
     for tool in cpack dpkg-deb dpkg-shlibdeps; do command -v "$tool" > /dev/null || exit 77; done
@@ -47,9 +47,9 @@ case $mode in
     dpkg-deb -x "$deb" "$work/root"
     game=$work/root/usr/games/dice-guess
     # Hardened as Debian's own packages are.
-    readelf -d "$game" | grep -q 'FLAGS.*BIND_NOW' || fail "not linked with -z now"
-    readelf -lW "$game" | grep -q GNU_RELRO || fail "not linked with -z relro"
-    readelf --dyn-syms -W "$game" | grep -q __stack_chk_fail || fail "no stack protector"
+    grep -q 'FLAGS.*BIND_NOW' <<< "$(readelf -d "$game")" || fail "not linked with -z now"
+    grep -q GNU_RELRO <<< "$(readelf -lW "$game")" || fail "not linked with -z relro"
+    grep -q __stack_chk_fail <<< "$(readelf --dyn-syms -W "$game")" || fail "no stack protector"
     expected=$'./usr/games/dice-guess\n./usr/share/doc/dice-guess/changelog.gz\n./usr/share/doc/dice-guess/copyright\n./usr/share/man/man6/dice-guess.6.gz'
     [[ $(files_under "$work/root") == "$expected" ]] || fail "packaged: $(files_under "$work/root")"
     plays "$game"
@@ -60,10 +60,8 @@ case $mode in
       # compiler cannot know (the input block and the output buffer, sized at
       # run time) or can prove large enough, so _FORTIFY_SOURCE has no call
       # to turn into a checked one and lintian finds no checked import.
-      if grep 'hardening-' "$work/lintian" | grep -qv 'hardening-no-fortify-functions'; then
-        cat "$work/lintian"
-        fail "lintian reports a hardening tag"
-      fi
+      tags=$(grep -o 'hardening-[a-z-]*' "$work/lintian" | grep -vx 'hardening-no-fortify-functions' || true)
+      [[ -z $tags ]] || { cat "$work/lintian"; fail "lintian reports $tags"; }
     fi
     ;;
   *) fail "unknown mode $mode" ;;
