@@ -1,0 +1,55 @@
+#include "text/utf16.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dice_guess {
+namespace {
+
+// The console's reads, one after another, as UTF-8.
+std::string converted(const std::vector<std::u16string>& reads, bool then_end = true) {
+    utf16::to_utf8 decoder;
+    std::string out;
+    for (const auto& units : reads) {
+        std::string bytes(units.size() * 3 + utf16::max_utf8_size, '\0');
+        bytes.resize(decoder.convert(units.data(), units.size(), bytes.data()));
+        out += bytes;
+    }
+    if (then_end) {
+        char rest[utf16::max_utf8_size];
+        out.append(rest, decoder.finish(rest));
+    }
+    return out;
+}
+
+const std::string fffd = "\xEF\xBF\xBD";
+
+TEST(utf16, turns_console_input_into_utf8) {
+    const struct {
+        const char* heading;
+        std::vector<std::u16string> reads;
+        std::string expected;
+    } cases[] = {
+        {"ASCII", {u"3\r\n"}, "3\r\n"},
+        {"two and three bytes", {u"\u00A0\u0663\u3000"}, "\xC2\xA0\xD9\xA3\xE3\x80\x80"},
+        {"a pair", {u"\U0001D7D1"}, "\xF0\x9D\x9F\x91"},
+        {"a pair split between reads", {{u'\xD835'}, {u'\xDFD1', u'\r', u'\n'}},
+         "\xF0\x9D\x9F\x91\r\n"},
+        {"a high surrogate alone", {{u'\xD835', u'3'}}, fffd + "3"},
+        {"a low surrogate alone", {{u'\xDFD1', u'3'}}, fffd + "3"},
+        {"a high surrogate, then another read without its partner", {{u'\xD835'}, u"3"}, fffd + "3"},
+        {"two high surrogates", {{u'\xD835', u'\xD835'}}, fffd + fffd},
+        {"a high surrogate when input ends", {{u'\xD835'}}, fffd},
+        {"the highest code point", {u"\U0010FFFF"}, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(converted(c.reads), c.expected) << c.heading;
+}
+
+TEST(utf16, holds_a_high_surrogate_until_the_next_read) {
+    EXPECT_EQ(converted({{u'4', u'\xD835'}}, false), "4");
+}
+
+}  // namespace
+}  // namespace dice_guess

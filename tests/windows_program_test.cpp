@@ -1,0 +1,186 @@
+// Runs the built game as a Windows process: over pipes, from the NUL device,
+// and with standard output whose reader has gone.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace {
+
+// The game is built beside the folder of the tests.
+std::wstring game_path() {
+    wchar_t self[MAX_PATH];
+    const DWORD size = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self, size);
+    path.resize(path.find_last_of(L"\\/") + 1);
+    return path + L"..\\dice-guess.exe";
+}
+
+struct outcome {
+    DWORD status = 0;
+    std::string out;
+    std::string err;
+};
+
+SECURITY_ATTRIBUTES inheritable() { return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE}; }
+
+// A pipe whose one end the game inherits.
+struct pipe_ends {
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    explicit pipe_ends(DWORD size = 1 << 20) {
+        SECURITY_ATTRIBUTES attributes = inheritable();
+        EXPECT_TRUE(::CreatePipe(&read, &write, &attributes, size));
+    }
+};
+
+std::string read_all(HANDLE handle) {
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    ::CloseHandle(handle);
+    return text;
+}
+
+enum class output_to { pipe, gone_reader };
+
+// Runs the game with `input` written to a pipe on its standard input (or the
+// NUL device), capturing standard output and standard error.
+outcome run_game(const std::string& input, output_to out = output_to::pipe, bool input_from_nul = false) {
+    pipe_ends in;
+    pipe_ends out_pipe;
+    pipe_ends err_pipe;
+    SECURITY_ATTRIBUTES attributes = inheritable();
+    HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, OPEN_EXISTING, 0,
+                               nullptr);
+    if (out == output_to::gone_reader) ::CloseHandle(out_pipe.read);
+    // Only the game's ends may be inherited.
+    ::SetHandleInformation(in.write, HANDLE_FLAG_INHERIT, 0);
+    if (out == output_to::pipe) ::SetHandleInformation(out_pipe.read, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(err_pipe.read, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input_from_nul ? nul : in.read;
+    startup.hStdOutput = out_pipe.write;
+    startup.hStdError = err_pipe.write;
+    PROCESS_INFORMATION process = {};
+    std::wstring command = L"\"" + game_path() + L"\" --ignored";
+    outcome result;
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "cannot start the game: error " << ::GetLastError();
+        return result;
+    }
+    ::CloseHandle(in.read);
+    ::CloseHandle(out_pipe.write);
+    ::CloseHandle(err_pipe.write);
+    ::CloseHandle(nul);
+    DWORD written = 0;
+    if (!input.empty()) ::WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    ::CloseHandle(in.write);
+    if (out == output_to::pipe) result.out = read_all(out_pipe.read);
+    result.err = read_all(err_pipe.read);
+    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+    ::GetExitCodeProcess(process.hProcess, &result.status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return result;
+}
+
+// The lines of a transcript, each of which must end in CR LF.
+std::vector<std::string> crlf_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "the transcript ends inside a line";
+    for (const auto& line : lines) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a bare line end";
+    return lines;
+}
+
+const std::string replay_prompt = "Do you want to run the app again? (yes/no) ";
+const std::string opening = "Running application...\r\nGuess the Roll Dice! \r\nEnter a number between 1 & 6 \r\n";
+
+TEST(program_on_windows, writes_crlf_lines_and_judges_by_the_revealed_die) {
+    const struct {
+        std::string entry;
+        int value;
+    } guesses[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}, {" +6\t", 6}, {"\xD9\xA3", 3}};
+    std::string input;
+    for (const auto& guess : guesses) input += guess.entry + (&guess == std::end(guesses) - 1 ? "\r\nNo\r\n" : "\r\nyes\n");
+    const outcome run = run_game(input);
+    EXPECT_EQ(run.status, 0u);
+    EXPECT_EQ(run.err, "");
+
+    const std::vector<std::string> lines = crlf_lines(run.out);
+    const std::regex reveal("The Dice is ([1-6]) ");
+    std::vector<std::string> expected = {"Running application..."};
+    for (const auto& guess : guesses) {
+        if (&guess != guesses) expected.push_back(replay_prompt + "Running application again...");
+        const std::size_t reveal_at = expected.size() + 3;
+        ASSERT_GT(lines.size(), reveal_at);
+        std::smatch die;
+        ASSERT_TRUE(std::regex_match(lines[reveal_at], die, reveal)) << lines[reveal_at];
+        const bool won = die[1].str()[0] - '0' == guess.value;
+        expected.insert(expected.end(), {"Guess the Roll Dice! ", "Enter a number between 1 & 6 ", "--------------------",
+                                         die[0].str(), won ? "You Won!" : "You Lost!"});
+    }
+    expected.push_back(replay_prompt + "Exiting the application.");
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(program_on_windows, rolls_differently_from_run_to_run) {
+    std::string input;
+    for (int i = 0; i < 30; ++i) input += "1\r\nyes\r\n";
+    const std::regex reveal("The Dice is ([1-6]) ");
+    auto dice_of = [&] {
+        std::string dice;
+        const std::string out = run_game(input).out;
+        for (std::sregex_iterator it(out.begin(), out.end(), reveal), end; it != end; ++it) dice += (*it)[1].str();
+        return dice;
+    };
+    const std::string first = dice_of();
+    EXPECT_EQ(first.size(), 30u);
+    EXPECT_NE(first, dice_of());
+}
+
+// The NUL device is no console: the prompt goes with the rest to standard
+// output, and the empty input ends the game at once.
+TEST(program_on_windows, takes_the_nul_device_for_empty_input_not_a_console) {
+    const outcome run = run_game("", output_to::pipe, true);
+    EXPECT_EQ(run.status, 0u);
+    EXPECT_EQ(run.out, opening);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(program_on_windows, ends_with_status_zero_when_input_ends) {
+    const outcome at_guess = run_game("");
+    EXPECT_EQ(at_guess.status, 0u);
+    EXPECT_EQ(at_guess.out, opening);
+
+    const outcome at_replay = run_game("9\r\n");
+    EXPECT_EQ(at_replay.status, 0u);
+    ASSERT_GT(at_replay.out.size(), replay_prompt.size());
+    const std::size_t prompt_at = at_replay.out.size() - replay_prompt.size();
+    EXPECT_EQ(at_replay.out.substr(prompt_at), replay_prompt);  // its line left open: no terminal to close it on
+    EXPECT_EQ(crlf_lines(at_replay.out.substr(0, prompt_at)).back(), "Please, Enter a number between (1, 6) ");
+}
+
+TEST(program_on_windows, fails_with_status_one_and_one_line_when_its_reader_goes_away) {
+    const outcome run = run_game("3\r\nno\r\n", output_to::gone_reader);
+    EXPECT_EQ(run.status, 1u);
+    EXPECT_EQ(run.err.rfind("dice-guess: write error: ", 0), 0u) << run.err;
+    EXPECT_EQ(crlf_lines(run.err).size(), 1u) << run.err;
+}
+
+}  // namespace
