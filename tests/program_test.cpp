@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "transcript.h"
+
 namespace {
 
 enum class output_to { file, dev_full, closed, broken_pipe, broken_pipe_signalled };
@@ -109,49 +111,23 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-const char* const replay_prompt = "Do you want to run the app again? (yes/no) ";
+const std::string& replay_prompt = dice_guess::transcript::replay_prompt;
 
 TEST(program_over_pipes, writes_the_exact_transcript_and_judges_by_the_revealed_die) {
-    const struct {
-        std::string entry;
-        int value;
-    } guesses[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}, {" +6\t", 6}, {"\xD9\xA3", 3}};
-    std::string input;
-    for (const auto& guess : guesses) input += guess.entry + (&guess == std::end(guesses) - 1 ? "\r\nNo\r\n" : "\nyes\n");
-    const outcome run = run_game(input);
+    using namespace dice_guess::transcript;
+    const outcome run = run_game(input_for(sample_guesses));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-
     const std::vector<std::string> lines = split_lines(run.out);
-    const std::regex reveal("The Dice is ([1-6]) ");
-    std::vector<std::string> expected = {"Running application..."};
-    for (const auto& guess : guesses) {
-        if (&guess != guesses) expected.push_back(std::string(replay_prompt) + "Running application again...");
-        const std::size_t reveal_at = expected.size() + 3;
-        ASSERT_GT(lines.size(), reveal_at);
-        std::smatch die;
-        ASSERT_TRUE(std::regex_match(lines[reveal_at], die, reveal)) << lines[reveal_at];
-        const bool won = die[1].str()[0] - '0' == guess.value;
-        expected.insert(expected.end(), {"Guess the Roll Dice! ", "Enter a number between 1 & 6 ", "--------------------",
-                                         die[0].str(), won ? "You Won!" : "You Lost!"});
-    }
-    expected.push_back(std::string(replay_prompt) + "Exiting the application.");
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines, expected_lines(lines, sample_guesses));
 }
 
 TEST(program_over_pipes, rolls_differently_from_run_to_run) {
     std::string input;
     for (int i = 0; i < 30; ++i) input += "1\nyes\n";
-    const std::regex reveal("The Dice is ([1-6]) ");
-    auto dice_of = [&] {
-        std::string dice;
-        const std::string out = run_game(input).out;
-        for (std::sregex_iterator it(out.begin(), out.end(), reveal), end; it != end; ++it) dice += (*it)[1].str();
-        return dice;
-    };
-    const std::string first = dice_of();
+    const std::string first = dice_guess::transcript::dice_in(run_game(input).out);
     EXPECT_EQ(first.size(), 30u);
-    EXPECT_NE(first, dice_of());
+    EXPECT_NE(first, dice_guess::transcript::dice_in(run_game(input).out));
 }
 
 TEST(program_over_pipes, ends_with_status_zero_when_input_ends_at_either_prompt) {

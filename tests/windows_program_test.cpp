@@ -2,7 +2,6 @@
 // and with standard output whose reader has gone.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include "transcript.h"
 
 namespace {
 
@@ -108,50 +109,24 @@ std::vector<std::string> crlf_lines(const std::string& text) {
     return lines;
 }
 
-const std::string replay_prompt = "Do you want to run the app again? (yes/no) ";
+const std::string& replay_prompt = dice_guess::transcript::replay_prompt;
 const std::string opening = "Running application...\r\nGuess the Roll Dice! \r\nEnter a number between 1 & 6 \r\n";
 
 TEST(program_on_windows, writes_crlf_lines_and_judges_by_the_revealed_die) {
-    const struct {
-        std::string entry;
-        int value;
-    } guesses[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}, {" +6\t", 6}, {"\xD9\xA3", 3}};
-    std::string input;
-    for (const auto& guess : guesses) input += guess.entry + (&guess == std::end(guesses) - 1 ? "\r\nNo\r\n" : "\r\nyes\n");
-    const outcome run = run_game(input);
+    using namespace dice_guess::transcript;
+    const outcome run = run_game(input_for(sample_guesses));
     EXPECT_EQ(run.status, 0u);
     EXPECT_EQ(run.err, "");
-
     const std::vector<std::string> lines = crlf_lines(run.out);
-    const std::regex reveal("The Dice is ([1-6]) ");
-    std::vector<std::string> expected = {"Running application..."};
-    for (const auto& guess : guesses) {
-        if (&guess != guesses) expected.push_back(replay_prompt + "Running application again...");
-        const std::size_t reveal_at = expected.size() + 3;
-        ASSERT_GT(lines.size(), reveal_at);
-        std::smatch die;
-        ASSERT_TRUE(std::regex_match(lines[reveal_at], die, reveal)) << lines[reveal_at];
-        const bool won = die[1].str()[0] - '0' == guess.value;
-        expected.insert(expected.end(), {"Guess the Roll Dice! ", "Enter a number between 1 & 6 ", "--------------------",
-                                         die[0].str(), won ? "You Won!" : "You Lost!"});
-    }
-    expected.push_back(replay_prompt + "Exiting the application.");
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines, expected_lines(lines, sample_guesses));
 }
 
 TEST(program_on_windows, rolls_differently_from_run_to_run) {
     std::string input;
     for (int i = 0; i < 30; ++i) input += "1\r\nyes\r\n";
-    const std::regex reveal("The Dice is ([1-6]) ");
-    auto dice_of = [&] {
-        std::string dice;
-        const std::string out = run_game(input).out;
-        for (std::sregex_iterator it(out.begin(), out.end(), reveal), end; it != end; ++it) dice += (*it)[1].str();
-        return dice;
-    };
-    const std::string first = dice_of();
+    const std::string first = dice_guess::transcript::dice_in(run_game(input).out);
     EXPECT_EQ(first.size(), 30u);
-    EXPECT_NE(first, dice_of());
+    EXPECT_NE(first, dice_guess::transcript::dice_in(run_game(input).out));
 }
 
 // The NUL device is no console: the prompt goes with the rest to standard
