@@ -70,8 +70,10 @@ line_piece line_reader::piece_up_to(std::size_t at) {
     return {text, line_piece::kind::more};
 }
 
-line_piece line_reader::last_piece(std::string_view text) {
+// `text` ends the line; `by_end_of_input` when no line end did.
+line_piece line_reader::last_piece(std::string_view text, bool by_end_of_input) {
     line_started_ = false;
+    cut_short_ = by_end_of_input;
     return {text, line_piece::kind::last};
 }
 
@@ -113,8 +115,7 @@ line_piece line_reader::next_piece() {
                 const std::string_view text(buffer_ + begin_, scanned - begin_);
                 skip_lf_ = b == '\r';
                 begin_ = scanned + 1;
-                cut_short_ = false;
-                return last_piece(text);
+                return last_piece(text, false);
             }
             if (!cut_short(buffer_ + scanned, end_ - scanned)) {
                 return scanned != begin_ ? piece_up_to(scanned) : replacement_piece();
@@ -132,14 +133,12 @@ line_piece line_reader::next_piece() {
                 // A sequence cut short by the end: its U+FFFD ends the line.
                 if (scanned != begin_) return piece_up_to(scanned);
                 begin_ = end_;
-                cut_short_ = true;
-                return last_piece(replacement_text(1));
+                return last_piece(replacement_text(1), true);
             }
             if (begin_ == end_ && !line_started_) return {{}, line_piece::kind::no_line};
             const std::string_view text(buffer_ + begin_, end_ - begin_);
             begin_ = end_;
-            cut_short_ = true;
-            return last_piece(text);
+            return last_piece(text, true);
         }
     }
 }

@@ -106,7 +106,7 @@ public:
 
 private:
     line_piece piece_up_to(std::size_t at);
-    line_piece last_piece(std::string_view text);
+    line_piece last_piece(std::string_view text, bool by_end_of_input);
     line_piece replacement_piece();
     bool read_more();
 
