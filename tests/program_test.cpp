@@ -29,6 +29,7 @@ struct outcome {
     int status = -1;  // exit status, or 128 + signal
     std::string out;
     std::string err;
+    long peak_kib = 0;  // the game's peak resident memory (getrusage of the child)
 };
 
 std::string slurp(std::FILE* f) {
@@ -48,10 +49,13 @@ std::FILE* file_holding(const std::string& bytes) {
     return f;
 }
 
-int status_of(pid_t pid) {
+// Waits for the child; its exit status, or 128 + the signal that ended it.
+int status_of(pid_t pid, long* peak_kib = nullptr) {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    if (peak_kib != nullptr) *peak_kib = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -60,11 +64,10 @@ int status_of(pid_t pid) {
     ::_exit(127);
 }
 
-// Runs the game with `input` on standard input (a file, or a directory when
+// Runs the game with the file `in` on standard input (or a directory when
 // input_is_directory) and captures standard error and, for output_to::file,
-// standard output.
-outcome run_game(const std::string& input, output_to out = output_to::file, bool input_is_directory = false) {
-    std::FILE* in = file_holding(input);
+// standard output. Closes `in`.
+outcome run_game_on(std::FILE* in, output_to out = output_to::file, bool input_is_directory = false) {
     std::FILE* out_file = std::tmpfile();
     std::FILE* err_file = std::tmpfile();
     int pipe_ends[2] = {-1, -1};
@@ -94,11 +97,15 @@ outcome run_game(const std::string& input, output_to out = output_to::file, bool
     }
     if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
     outcome result;
-    result.status = status_of(pid);
+    result.status = status_of(pid, &result.peak_kib);
     std::fclose(in);
     result.out = slurp(out_file);
     result.err = slurp(err_file);
     return result;
+}
+
+outcome run_game(const std::string& input, output_to out = output_to::file, bool input_is_directory = false) {
+    return run_game_on(file_holding(input), out, input_is_directory);
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -169,38 +176,16 @@ TEST(program_over_pipes, fails_with_status_one_when_output_cannot_be_written) {
     }
 }
 
-// The game's peak resident memory on a single huge line, from its own
-// accounting (getrusage of the child).
-struct huge_line_run {
-    outcome run;
-    long peak_kib = 0;
-};
-
-// The input is written a block at a time: the test itself stays small, as
-// the child's figure counts what it had when it was forked.
-huge_line_run run_on_huge_line(const std::string& block, std::size_t blocks, const std::string& tail) {
+// A file of `blocks` copies of `block`, then `tail`, written a block at a
+// time: the test itself stays small, as the game's figure counts what the
+// test held when it forked.
+std::FILE* file_of_blocks(const std::string& block, std::size_t blocks, const std::string& tail) {
     std::FILE* in = std::tmpfile();
     for (std::size_t i = 0; i < blocks; ++i) std::fwrite(block.data(), 1, block.size(), in);
     std::fwrite(tail.data(), 1, tail.size(), in);
     std::fflush(in);
     std::rewind(in);
-    std::FILE* out_file = std::tmpfile();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(::fileno(in), 0);
-        ::dup2(::fileno(out_file), 1);
-        exec_game();
-    }
-    int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    std::fclose(in);
-    huge_line_run result;
-    result.run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.run.out = slurp(out_file);
-    result.peak_kib = usage.ru_maxrss;
-    return result;
+    return in;
 }
 
 // A line is judged as it arrives: however long, it costs the game no more
@@ -220,9 +205,9 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
         {"64 MiB of 0xFF", std::string(block, '\xFF'), "\nno\n", "Please, Enter a number"},
     };
     for (const auto& c : cases) {
-        const huge_line_run result = run_on_huge_line(c.block, blocks, c.tail);
-        EXPECT_EQ(result.run.status, 0) << c.name;
-        const std::vector<std::string> lines = split_lines(result.run.out);
+        const outcome result = run_game_on(file_of_blocks(c.block, blocks, c.tail));
+        EXPECT_EQ(result.status, 0) << c.name;
+        const std::vector<std::string> lines = split_lines(result.out);
         ASSERT_EQ(lines.size(), 7u) << c.name;
         std::smatch die;
         ASSERT_TRUE(std::regex_match(lines[4], die, std::regex("The Dice is ([1-6]) "))) << c.name;

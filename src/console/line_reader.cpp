@@ -90,8 +90,10 @@ line_piece line_reader::replacement_piece() {
             ++count;
             continue;
         }
+        // A whole character here, or one that the buffer cuts short, ends the run.
         const std::string_view rest(buffer_ + pos, end_ - pos);
-        if (utf8::clean_prefix(rest.data(), rest.size()) != 0 || cut_short(rest.data(), rest.size())) break;
+        const std::size_t one_character = rest.size() < 4 ? rest.size() : 4;
+        if (utf8::clean_prefix(rest.data(), one_character) != 0 || cut_short(rest.data(), rest.size())) break;
         pos += utf8::decode_at(rest, 0).length;
         ++count;
     }

@@ -114,21 +114,15 @@ void scan_piece(number_scan& scan, std::string_view piece, Sink& sink) {
                 scan.phase = number_phase::first_digit;
                 break;
             case number_phase::first_digit:
-            case number_phase::digit_after_underscore: {
-                const utf8::decoded next = utf8::decode_at(piece, pos);
-                const int value = digit_of(next.code_point, scan.zero);
-                if (value < 0) {
-                    scan.phase = number_phase::no_number;
-                    return;
-                }
-                if (!take_digits(piece, pos, next, value, scan, sink)) return;
-                break;
-            }
+            case number_phase::digit_after_underscore:
             case number_phase::digits: {
                 const utf8::decoded next = utf8::decode_at(piece, pos);
                 const int value = digit_of(next.code_point, scan.zero);
                 if (value >= 0) {
                     if (!take_digits(piece, pos, next, value, scan, sink)) return;
+                } else if (scan.phase != number_phase::digits) {  // a digit had to come here
+                    scan.phase = number_phase::no_number;
+                    return;
                 } else if (next.code_point == U'_') {
                     scan.phase = number_phase::digit_after_underscore;
                     ++pos;

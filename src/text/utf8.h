@@ -101,6 +101,14 @@ bool same_leading_bytes(const char* a, const char* b) {
     }
 }
 
+// Whether the `length` bytes at p share all but their last byte with `model`
+// and end in a byte from `low` to `low + span`.
+template <std::size_t length>
+bool fits_model(const char* p, const char* model, unsigned char low, unsigned char span) {
+    return same_leading_bytes<length>(p, model) &&
+           static_cast<unsigned char>(static_cast<unsigned char>(p[length - 1]) - low) <= span;
+}
+
 // The same run as same_lead_run below, sixteen sequences a step; for long
 // runs only, as the set-up costs as much as a few sequences one by one.
 template <std::size_t length>
@@ -140,10 +148,7 @@ template <std::size_t length>
         if (_mm_movemask_epi8(fit) != 0xFFFF) break;
     }
 #endif
-    while (n - i >= length && same_leading_bytes<length>(p + i, model) &&
-           static_cast<unsigned char>(static_cast<unsigned char>(p[i + length - 1]) - low) <= span) {
-        i += length;
-    }
+    while (n - i >= length && fits_model<length>(p + i, model, low, span)) i += length;
     return i;
 }
 
@@ -156,8 +161,7 @@ template <std::size_t length>
 std::size_t same_lead_run(const char* p, std::size_t n, const char* model, unsigned char low, unsigned char span) {
     constexpr std::size_t few = 16 * length;
     std::size_t i = 0;
-    while (n - i >= length && same_leading_bytes<length>(p + i, model) &&
-           static_cast<unsigned char>(static_cast<unsigned char>(p[i + length - 1]) - low) <= span) {
+    while (n - i >= length && fits_model<length>(p + i, model, low, span)) {
         i += length;
         if (i == few) return i + long_same_lead_run<length>(p + i, n - i, model, low, span);
     }
