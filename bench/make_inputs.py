@@ -8,6 +8,7 @@
   make_inputs.py invalid MIB FILE     MIB mebibytes of the byte 0xFF, then a line break and no
   make_inputs.py answer MIB FILE      3, then an answer of MIB mebibytes of y, then no
   make_inputs.py nul MIB FILE         MIB mebibytes of NUL, as /dev/zero gives them
+  make_inputs.py line:KIND MIB FILE   MIB mebibytes of one kind of line (see LINES), then no
 """
 import random
 import sys
@@ -16,6 +17,22 @@ ARABIC_INDIC = 0x0660
 DEVANAGARI = 0x0966
 FULL_WIDTH = 0xFF10
 SPACES = ["\u00a0", "\u3000", " ", "\t"]
+SCRIPTS = [ord("0"), ARABIC_INDIC, DEVANAGARI, FULL_WIDTH]
+
+# The lines of the per-byte benchmark: (before, unit, after), the unit
+# repeated to the size asked for. Units that hold a line break make turns.
+LINES = {
+    "ff": (b"", b"\xff", b"\nno\n"),
+    "e-ff": (b"", "\u00e9".encode() + b"\xff", b"\nno\n"),
+    "surrogates": (b"", b"\xed\xa0\x80", b"\nno\n"),
+    "ideographic-spaces": (b"", "\u3000".encode(), b"3\nno\n"),
+    "no-break-spaces": (b"", "\u00a0".encode(), b"3\nno\n"),
+    "ascii-zeros": (b"", b"0" * 4299 + b"3\nyes\n", b"3\nno\n"),
+    "devanagari-zeros": (b"", ("\u0966" * 4299 + "\u0969\nyes\n").encode(), b"3\nno\n"),
+    "full-width-nines": (b"", ("\uff19" * 4300 + "\nyes\n").encode(), b"3\nno\n"),
+    "ascii-nines": (b"", b"9", b"\nno\n"),
+    "spaces": (b"", b" ", b"3\nno\n"),
+}
 
 
 def typical_entry(rng):
@@ -49,8 +66,10 @@ def unicode_digits(rng, count):
 
 def unicode_entry(rng, turn):
     if turn % 100 == 99:
-        return "".join(unicode_digits(rng, 4300))
-    zero = rng.choice([ARABIC_INDIC, DEVANAGARI, FULL_WIDTH])
+        # The dearest long entry: leading zeros, then the one digit that counts.
+        zero = rng.choice(SCRIPTS)
+        return chr(zero) * 4299 + chr(zero + rng.randint(1, 6))
+    zero = rng.choice(SCRIPTS)
     digits = chr(zero + rng.randint(1, 6))
     roll = rng.random()
     if roll < 0.2:
@@ -92,6 +111,11 @@ def main():
             for _ in range(size):
                 out.write(block)
             out.write(after)
+    elif kind.startswith("line:") and kind[5:] in LINES:
+        before, unit, after = LINES[kind[5:]]
+        repeats = -(-size * 1024 * 1024 // len(unit))
+        with open(path, "wb") as out:
+            out.write(before + unit * repeats + after)
     else:
         sys.exit(__doc__)
 

@@ -1,5 +1,5 @@
 // Micro-benchmarks: the guess reader over a table of representative entries,
-// and the line reader and UTF-8 check over a 64 MiB block.
+// and the line reader over a 64 MiB block.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/line_reader.h"
-#include "text/utf8.h"
 #include "game/guess_entry.h"
 
 namespace {
@@ -39,6 +38,7 @@ const std::vector<entry>& entries() {
         {"digits_4301", std::string(4300, '0') + "4"},
         {"devanagari_4300", repeat("\xE0\xA5\xA6", 4299) + "\xE0\xA5\xAA"},
         {"letters", "four"},
+        {"ill_formed", std::string(64, '\xFF')},
         {"empty", ""},
     };
     return table;
@@ -93,7 +93,8 @@ const std::string& unicode_block() {
 void line_reader_over(benchmark::State& state, const std::string& block) {
     for (auto _ : state) {
         memory_source source(block);
-        line_reader reader(source);
+        static char buffer[line_reader::default_block_size];
+        line_reader reader(source, buffer);
         struct {
             std::size_t bytes = 0;
             void take(std::string_view piece) { bytes += piece.size(); }
@@ -101,16 +102,6 @@ void line_reader_over(benchmark::State& state, const std::string& block) {
         std::size_t lines = 0;
         while (reader.next_line(sink)) ++lines;
         benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
-}
-
-void utf8_check(benchmark::State& state) {
-    const std::string& block = unicode_block();
-    for (auto _ : state) {
-        std::size_t at = 0;
-        while (at < block.size()) at += utf8::clean_prefix(block.data() + at, block.size() - at) + 1;
-        benchmark::DoNotOptimize(at);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
 }
@@ -124,7 +115,6 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("line_reader/unicode_64MiB", line_reader_over, unicode_block())
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("utf8_check/unicode_64MiB", utf8_check)->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -1,6 +1,5 @@
 #include "entry_from_bytes.h"
 
-#include <array>
 #include <vector>
 
 #include "game/unicode_tables.h"
@@ -39,22 +38,17 @@ entry_in_pieces entry_from_bytes(const std::uint8_t* data, std::size_t size) {
             raw += pieces[(data[at] - 0x80u) % pieces.size()];
         }
     }
-    const std::u32string text = decode(raw);
     entry_in_pieces out;
-    out.entry = encode(text);
-    out.raw = raw;
+    out.entry = raw;
     if (!lengths.empty()) {
-        std::size_t characters = 0;
+        std::vector<bool> inside_character(raw.size() + 1);
+        for (const character_span& c : well_formed_characters(raw)) {
+            for (std::size_t k = c.begin + 1; k < c.end; ++k) inside_character[k] = true;
+        }
         std::size_t next = 0;
-        std::size_t offset = 0;
-        for (const char32_t c : text) {
-            if (characters == lengths[next % lengths.size()]) {
-                out.ends.push_back(offset);
-                characters = 0;
-                ++next;
-            }
-            ++characters;
-            offset += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        for (std::size_t end = lengths[0]; end < raw.size(); end += lengths[++next % lengths.size()]) {
+            while (inside_character[end]) ++end;
+            out.ends.push_back(end);
         }
     }
     out.ends.push_back(out.entry.size());

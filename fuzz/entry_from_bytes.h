@@ -1,10 +1,11 @@
-// Turns fuzz input into a guess entry in pieces. The input opens with a byte
-// giving how many piece lengths follow (mod 8; none: one piece), then those
-// lengths, each one plus the byte in characters, used in turn. The rest is the
-// entry, in which every class of character the reader tells apart is likely:
-// a byte below 0x80 stands for itself, a byte from 0x80 on for one of 128
-// chosen pieces of text. The entry is then made well-formed as the console
-// makes it, each ill-formed part U+FFFD, since that is what the reader gets.
+// Turns fuzz input into a guess entry in pieces, as the console hands them
+// out. The input opens with a byte giving how many piece lengths follow (mod
+// 8; none: one piece), then those lengths, each one plus the byte, in bytes,
+// used in turn; a piece that would end inside a well-formed character ends
+// after it instead. The rest is the entry, in which every class of character
+// the reader tells apart is likely: a byte below 0x80 stands for itself, a
+// byte from 0x80 on for one of 128 chosen pieces of text, ill-formed ones
+// among them.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +17,7 @@
 namespace dice_guess::model {
 
 struct entry_in_pieces {
-    std::string raw;    // as the bytes gave it, possibly ill-formed
-    std::string entry;  // raw made well-formed
+    std::string entry;              // as the console gives it, possibly ill-formed
     std::vector<std::size_t> ends;  // where each piece ends, ascending; the last is entry.size()
 
     // Hands the pieces to the reader in order.

@@ -24,8 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (reader.verdict(dice) != expected) std::abort();
         if (dice_guess::judge_guess(input.entry, dice) != expected) std::abort();
-        // A whole text read as is takes bytes that form no character for U+FFFD.
-        if (dice_guess::judge_guess(input.raw, dice) != expected) std::abort();
     }
     return 0;
 }

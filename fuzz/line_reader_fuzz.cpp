@@ -1,8 +1,9 @@
-// The line reader against the model that decodes the whole input at once.
+// The line reader against the model that splits the whole input at once.
 // Input: a byte choosing the block size, a byte giving how many chunk sizes
 // follow, the chunk sizes, then the bytes to read, handed out in chunks of
-// those sizes in turn. Every piece must be well-formed text without a line
-// end, and the pieces of each line must make the model's line.
+// those sizes in turn. No piece may hold a line end or end inside a
+// well-formed character, and the pieces of each line must make the model's
+// line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -39,9 +40,10 @@ private:
 
 struct checked_line {
     std::string text;
+    std::vector<std::size_t> cuts;  // where each piece but the last ended
     void take(std::string_view piece) {
-        if (dice_guess::model::encode(dice_guess::model::decode(piece)) != piece) std::abort();  // ill-formed
         if (piece.find_first_of("\r\n") != std::string_view::npos) std::abort();
+        if (!text.empty() || !cuts.empty()) cuts.push_back(text.size());
         text += piece;
     }
 };
@@ -57,9 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + at, size - at);
 
     chunked_source source(bytes, chunks);
-    dice_guess::line_reader reader(source, block_size);
+    std::vector<char> buffer(block_size);
+    dice_guess::line_reader reader(source, buffer);
     std::vector<std::string> lines;
-    for (checked_line line; reader.next_line(line); line = {}) lines.push_back(line.text);
+    for (checked_line line; reader.next_line(line); line = {}) {
+        std::vector<bool> inside_character(line.text.size() + 1);
+        for (const auto& c : dice_guess::model::well_formed_characters(line.text)) {
+            for (std::size_t k = c.begin + 1; k < c.end; ++k) inside_character[k] = true;
+        }
+        for (const std::size_t cut : line.cuts) {
+            if (inside_character[cut]) std::abort();
+        }
+        lines.push_back(line.text);
+    }
     checked_line after_end;
     if (reader.next_line(after_end) || !after_end.text.empty()) std::abort();  // the end is for good
     if (lines != dice_guess::model::lines(bytes)) std::abort();

@@ -4,8 +4,8 @@
   python3 fuzz/make_seed_corpus.py     (rewrites fuzz/corpus/)
 
 Number entries use the targets' encoding: a framing that says where pieces end
-(a count, then that many lengths in characters less one; a count of 0 is one
-piece), then the entry, in which a byte below 0x80 is itself and 0x80 + i is
+(a count, then that many lengths in bytes less one, a piece that would end
+inside a character ending after it; a count of 0 is one piece), then the entry, in which a byte below 0x80 is itself and 0x80 + i is
 piece i of entry_from_bytes.cpp (0-24 white space, 25-114 digits of nine
 scripts, 115-127 near misses).
 """

@@ -79,20 +79,39 @@ std::string encode(std::u32string_view text) {
     return out;
 }
 
+std::vector<character_span> well_formed_characters(std::string_view bytes) {
+    std::vector<character_span> spans;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // A character is well-formed when its bytes decode to one code point
+        // whose encoding they are: a replacement for ill-formed bytes is not.
+        std::size_t length = 1;
+        for (std::size_t n = 1; n <= 4 && i + n <= bytes.size(); ++n) {
+            const std::u32string one = decode(bytes.substr(i, n));
+            if (one.size() == 1 && encode(one) == bytes.substr(i, n)) {
+                spans.push_back({i, i + n});
+                length = n;
+                break;
+            }
+        }
+        i += length;
+    }
+    return spans;
+}
+
 std::vector<std::string> lines(std::string_view bytes) {
-    const std::u32string text = decode(bytes);
     std::vector<std::string> out;
-    std::u32string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == U'\r' || text[i] == U'\n') {
-            out.push_back(encode(line));
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            out.push_back(line);
             line.clear();
-            if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
         } else {
-            line += text[i];
+            line += bytes[i];
         }
     }
-    if (!line.empty()) out.push_back(encode(line));
+    if (!line.empty()) out.push_back(line);
     return out;
 }
 

@@ -17,8 +17,14 @@ std::u32string decode(std::string_view bytes);
 
 std::string encode(std::u32string_view text);
 
-// The lines of the bytes: decoded, then split at LF, CR LF and a lone CR; a
-// last line without terminator counts if it has a character.
+// Where each well-formed character of the bytes starts, and where it ends.
+struct character_span {
+    std::size_t begin, end;
+};
+std::vector<character_span> well_formed_characters(std::string_view bytes);
+
+// The lines of the bytes, their bytes as they came: split at LF, CR LF and a
+// lone CR; a last line without terminator counts if it has a byte.
 std::vector<std::string> lines(std::string_view bytes);
 
 // What a guess entry is, by the rules of a whole number.

@@ -1,24 +1,21 @@
 #include "main_loop.h"
 
-#include <new>
-
 #include "console/standard_console.h"
 
 namespace dice_guess {
+namespace {
+
+// The console's buffers, fixed for the whole run: the game allocates nothing,
+// so no shortage of memory can stop it once it has been loaded.
+char input_buffer[line_reader::default_block_size];
+char output_buffer[64 * 1024];
+
+}  // namespace
 
 void run_app() {
-    standard_console io = make_standard_console();
     random_die source;
-    try {
-        run_app(io, source);
-    } catch (const std::bad_alloc&) {
-        // Out of memory is reported last, after what the player was to see.
-        try {
-            io.flush();
-        } catch (const console_failure&) {
-        }
-        throw;
-    }
+    standard_console io(standard_streams_of_process(), input_buffer, output_buffer);
+    run_app(io, source);
     io.flush();
 }
 

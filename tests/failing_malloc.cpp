@@ -1,11 +1,19 @@
-// Loaded into the game with LD_PRELOAD: fails the Nth allocation of exactly
-// DICE_GUESS_FAIL_SIZE bytes, N being DICE_GUESS_FAIL_NTH (1 if unset), as
-// if memory had run out there.
+// Loaded into the game with LD_PRELOAD: from the Nth allocation on, N being
+// DICE_GUESS_FAIL_FROM, every allocation fails, as if memory had run out
+// there (unset or 0: none fails). With DICE_GUESS_COUNT_FD set, the number of
+// allocations asked for is written to that descriptor when the game exits.
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 
-extern "C" void* __libc_malloc(std::size_t size);
+#include <unistd.h>
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* old, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
 
 namespace {
 
@@ -17,15 +25,48 @@ std::size_t number_from(const char* name, std::size_t otherwise) {
     return value;
 }
 
+std::size_t seen = 0;
+
+// Counts one more allocation; true if it is to fail.
+bool fails() {
+    static const std::size_t fail_from = number_from("DICE_GUESS_FAIL_FROM", 0);
+    ++seen;
+    if (fail_from != 0 && seen >= fail_from) {
+        errno = ENOMEM;
+        return true;
+    }
+    return false;
+}
+
+[[gnu::destructor]] void write_count() {
+    const std::size_t fd = number_from("DICE_GUESS_COUNT_FD", 0);
+    if (fd == 0) return;
+    char digits[24];
+    std::size_t at = sizeof digits;
+    std::size_t n = seen;
+    do {
+        digits[--at] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (::write(static_cast<int>(fd), digits + at, sizeof digits - at) < 0) std::abort();
+}
+
 }  // namespace
 
-extern "C" void* malloc(std::size_t size) {
-    static const std::size_t failing_size = number_from("DICE_GUESS_FAIL_SIZE", 0);
-    static const std::size_t failing_nth = number_from("DICE_GUESS_FAIL_NTH", 1);
-    static std::size_t seen = 0;
-    if (size == failing_size && ++seen == failing_nth) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return __libc_malloc(size);
+extern "C" {
+
+void* malloc(std::size_t size) { return fails() ? nullptr : __libc_malloc(size); }
+void* calloc(std::size_t count, std::size_t size) { return fails() ? nullptr : __libc_calloc(count, size); }
+void* realloc(void* old, std::size_t size) { return fails() ? nullptr : __libc_realloc(old, size); }
+void* memalign(std::size_t alignment, std::size_t size) {
+    return fails() ? nullptr : __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    void* p = memalign(alignment, size);
+    if (p == nullptr) return ENOMEM;
+    *out = p;
+    return 0;
+}
+
 }

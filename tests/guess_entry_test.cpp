@@ -2,40 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "text_support.h"
+
 #include <string>
 #include <vector>
 
 namespace dice_guess {
 namespace {
 
-// An entry with a digit or space given by code point, spelled as UTF-8.
-std::string u8(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string repeat(const std::string& text, std::size_t times) {
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i) out += text;
-    return out;
-}
+using test::repeat;
+using test::u8;
 
 // Zeros of two-, three- and four-byte decades, and the three of each.
 const std::string arabic_zero = u8(U"\u0660"), arabic_three = u8(U"\u0663");

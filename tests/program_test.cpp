@@ -67,7 +67,8 @@ int status_of(pid_t pid, long* peak_kib = nullptr) {
 // Runs the game with the file `in` on standard input (or a directory when
 // input_is_directory) and captures standard error and, for output_to::file,
 // standard output. Closes `in`.
-outcome run_game_on(std::FILE* in, output_to out = output_to::file, bool input_is_directory = false) {
+outcome run_game_on(std::FILE* in, output_to out = output_to::file, bool input_is_directory = false,
+                    rlim_t address_space = RLIM_INFINITY) {
     std::FILE* out_file = std::tmpfile();
     std::FILE* err_file = std::tmpfile();
     int pipe_ends[2] = {-1, -1};
@@ -93,6 +94,8 @@ outcome run_game_on(std::FILE* in, output_to out = output_to::file, bool input_i
                 ::dup2(pipe_ends[1], 1);
                 break;
         }
+        const rlimit limit = {address_space, address_space};
+        ::setrlimit(RLIMIT_AS, &limit);
         exec_game();
     }
     if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
@@ -104,8 +107,9 @@ outcome run_game_on(std::FILE* in, output_to out = output_to::file, bool input_i
     return result;
 }
 
-outcome run_game(const std::string& input, output_to out = output_to::file, bool input_is_directory = false) {
-    return run_game_on(file_holding(input), out, input_is_directory);
+outcome run_game(const std::string& input, output_to out = output_to::file, bool input_is_directory = false,
+                 rlim_t address_space = RLIM_INFINITY) {
+    return run_game_on(file_holding(input), out, input_is_directory, address_space);
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -283,24 +287,69 @@ TEST(program_over_pipes, waits_for_a_slow_reader_on_non_blocking_output) {
     EXPECT_EQ(lines.back(), std::string(replay_prompt) + "Exiting the application.");
 }
 
-// The game's buffers are its only large allocations: whichever of them fails,
-// the game says so in one line and ends with status 1.
-TEST(program_over_pipes, reports_running_out_of_memory_in_one_line) {
+// Runs the game on "3\nno\n" with the environment given, and says whether it
+// ended as it may when memory is short: it plays to the end, or it says that
+// memory ran out, in one line and with status 1. Never by a signal.
+::testing::AssertionResult plays_or_reports_memory(const outcome& run) {
+    if (run.status == 0 && run.err.empty() && run.out.ends_with(std::string(replay_prompt) + "Exiting the application.\n")) {
+        return ::testing::AssertionSuccess();
+    }
+    if (run.status == 1 && run.err == "dice-guess: out of memory\n") return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "status " << run.status << ", standard error \"" << run.err << '"';
+}
+
+// Every allocation from the k-th on fails, for every k of a normal run and
+// one past it: the C++ runtime's own, made before the game starts, among
+// them.
+TEST(program_over_pipes, plays_or_reports_running_out_of_memory_whichever_allocation_fails_first) {
 #if DICE_GUESS_SANITIZED
     GTEST_SKIP() << "the sanitizers' allocator stands in the place of the one that fails";
 #endif
-    for (const char* nth : {"1", "2"}) {
-        ::setenv("LD_PRELOAD", FAILING_MALLOC, 1);
-        ::setenv("DICE_GUESS_FAIL_SIZE", "65536", 1);
-        ::setenv("DICE_GUESS_FAIL_NTH", nth, 1);
-        const outcome run = run_game("3\nno\n");
-        ::unsetenv("LD_PRELOAD");
-        ::unsetenv("DICE_GUESS_FAIL_SIZE");
-        ::unsetenv("DICE_GUESS_FAIL_NTH");
-        EXPECT_EQ(run.status, 1) << "allocation " << nth;
-        EXPECT_EQ(run.err, "dice-guess: out of memory\n") << "allocation " << nth;
-        EXPECT_EQ(run.out, "") << "allocation " << nth;
+    int count_pipe[2];
+    ASSERT_EQ(::pipe(count_pipe), 0);
+    ::setenv("LD_PRELOAD", FAILING_MALLOC, 1);
+    ::setenv("DICE_GUESS_COUNT_FD", std::to_string(count_pipe[1]).c_str(), 1);
+    const outcome normal = run_game("3\nno\n");
+    ::unsetenv("DICE_GUESS_COUNT_FD");
+    ::close(count_pipe[1]);
+    char digits[24] = {};
+    ASSERT_GT(::read(count_pipe[0], digits, sizeof digits - 1), 0) << "the shim was not loaded";
+    ::close(count_pipe[0]);
+    const int allocations = std::atoi(digits);
+    EXPECT_EQ(normal.status, 0);
+    for (int k = 1; k <= allocations + 1; ++k) {
+        ::setenv("DICE_GUESS_FAIL_FROM", std::to_string(k).c_str(), 1);
+        EXPECT_TRUE(plays_or_reports_memory(run_game("3\nno\n"))) << "allocations fail from the " << k << "th on";
     }
+    ::unsetenv("DICE_GUESS_FAIL_FROM");
+    ::unsetenv("LD_PRELOAD");
+}
+
+// Under every limit of address space, in steps of 8 KiB, from where the game
+// cannot even be loaded to where it plays. At the lowest limits the kernel
+// cannot map the program and ends it by SIGSEGV before it runs; higher up,
+// the dynamic loader cannot map the C library or its thread data and gives
+// up with status 127 and a message of its own; above that the game runs, and
+// must then play or say that memory ran out.
+TEST(program_over_pipes, plays_or_reports_running_out_of_memory_under_every_address_space_limit) {
+#if DICE_GUESS_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve address space by the terabyte";
+#endif
+    bool mapped = false;
+    bool played = false;
+    for (rlim_t limit = 512 * 1024; limit <= 64 * 1024 * 1024 && !played; limit += 8 * 1024) {
+        const outcome run = run_game("3\nno\n", output_to::file, false, limit);
+        const bool unmapped = run.status == 128 + SIGSEGV && run.out.empty() && run.err.empty();
+        if (unmapped && !mapped) continue;
+        mapped = true;
+        const bool unloaded = run.status == 127 && run.out.empty() &&
+                              (run.err.find("error while loading shared libraries") != std::string::npos ||
+                               run.err.find("cannot allocate TLS") != std::string::npos);
+        if (unloaded) continue;
+        EXPECT_TRUE(plays_or_reports_memory(run)) << "limit " << limit / 1024 << " KiB";
+        played = run.status == 0;
+    }
+    EXPECT_TRUE(played);
 }
 
 // With SIGPIPE as it comes, the game ends by that signal, as every program
@@ -322,7 +371,9 @@ TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
 // error captured apart; returns what the terminal showed, CR LF made LF. The
 // player types once the terminal shows `typed_after`, as a player would; the
 // terminal echoes what is typed the moment it is typed.
-outcome run_on_terminal(const std::string& typed, const std::string& typed_after = "") {
+enum class error_to { file, closed, dev_full };
+
+outcome run_on_terminal(const std::string& typed, const std::string& typed_after = "", error_to err = error_to::file) {
     int master = -1;
     int slave = -1;
     EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -333,7 +384,11 @@ outcome run_on_terminal(const std::string& typed, const std::string& typed_after
         ::setsid();
         ::dup2(slave, 0);
         ::dup2(slave, 1);
-        ::dup2(::fileno(err_file), 2);
+        switch (err) {
+            case error_to::file: ::dup2(::fileno(err_file), 2); break;
+            case error_to::closed: ::close(2); break;
+            case error_to::dev_full: ::dup2(::open("/dev/full", O_WRONLY), 2); break;
+        }
         exec_game();
     }
     ::close(slave);
@@ -393,6 +448,24 @@ TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
     EXPECT_EQ(at_guess.status, 0);
     EXPECT_EQ(at_guess.err, "Enter a number between 1 & 6 \n");  // that prompt's line is closed already
     EXPECT_EQ(at_guess.out.find("--------------------"), std::string::npos);
+}
+
+// With standard error closed or full, the player would never see a question:
+// they go to standard output, with the game's lines.
+TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses) {
+    for (const error_to err : {error_to::closed, error_to::dev_full}) {
+        const outcome run = run_on_terminal("3\nyes\n4\nno\n", "", err);
+        EXPECT_EQ(run.status, 0);
+        const auto count = [&](const std::string& text) {
+            std::size_t n = 0;
+            for (std::size_t at = 0; (at = run.out.find(text, at)) != std::string::npos; at += text.size()) ++n;
+            return n;
+        };
+        EXPECT_EQ(count("Guess the Roll Dice! \nEnter a number between 1 & 6 \n"), 2u) << run.out;
+        EXPECT_EQ(count("!\nDo you want to run the app again? (yes/no) "), 2u) << run.out;
+        EXPECT_TRUE(run.out.ends_with("Exiting the application.\n")) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text_support.h"
+
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ std::string converted(const std::vector<std::u16string>& reads, bool then_end = 
     return out;
 }
 
-const std::string fffd = "\xEF\xBF\xBD";
+using test::fffd;
 
 TEST(utf16, turns_console_input_into_utf8) {
     const struct {

@@ -3,13 +3,12 @@
 #pragma once
 
 #include <concepts>
-#include <stdexcept>
 #include <string_view>
 
 namespace dice_guess {
 
 // Whatever takes a line as it arrives: take(piece) for each piece of the line
-// in order, each well-formed UTF-8 ending on a character boundary.
+// in order, its bytes as typed, each piece ending on a character boundary.
 template <class T>
 concept line_sink = requires(T& sink, std::string_view piece) { sink.take(piece); };
 
@@ -20,7 +19,8 @@ struct any_line_sink {
 
 // ask_line shows the prompt as given and hands the player's next line, without
 // its line end, to the sink, piece by piece; false, with nothing handed, once
-// input has ended. say_line writes the text and a line break.
+// input has ended. A line break in a prompt comes only at its end. say_line
+// writes the text and a line break.
 //
 // The game is written against this concept rather than a base class, so that
 // on the standard streams every call is inlined: a scripted run plays a turn
@@ -29,12 +29,6 @@ template <class T>
 concept console = requires(T& io, std::string_view text, any_line_sink& sink) {
     { io.ask_line(text, sink) } -> std::same_as<bool>;
     io.say_line(text);
-};
-
-// Standard input or output failed (not the end of input, which is an answer).
-class console_failure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 }  // namespace dice_guess

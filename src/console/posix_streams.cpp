@@ -1,18 +1,16 @@
 #include "console/posix_streams.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include <poll.h>
 #include <unistd.h>
 
+#include "console/standard_console.h"
+
 namespace dice_guess {
 namespace {
-
-[[noreturn]] void fail(const char* what, int error) {
-    throw console_failure(std::string(what) + ": " + std::strerror(error));
-}
 
 // A descriptor that a parent left non-blocking refuses with EAGAIN instead
 // of waiting: wait for it here, as a blocking one would. False, with errno
@@ -41,6 +39,12 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// Ends the program: "dice-guess: <what>: <the system's message>", status 1.
+[[noreturn]] void fail(std::string_view what, int error) {
+    const char* reason = std::strerror(error);
+    report_failure(what, std::string_view(reason, std::strlen(reason)));
+}
+
 }  // namespace
 
 posix_streams::posix_streams(int input_fd, int output_fd, int error_fd)
@@ -63,7 +67,7 @@ void posix_streams::write_output(std::string_view bytes) {
     if (!write_all(output_fd_, bytes)) fail("write error", errno);
 }
 
-void posix_streams::write_error(std::string_view bytes) { (void)write_all(error_fd_, bytes); }
+bool posix_streams::write_error(std::string_view bytes) { return write_all(error_fd_, bytes); }
 
 void write_standard_error(std::string_view line) { (void)write_all(2, line); }
 

@@ -4,12 +4,11 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/stream_console.h"
-
 namespace dice_guess {
 
 // A descriptor that a parent left non-blocking is waited on as a blocking one
-// would be. Failures throw console_failure with the system's message.
+// would be. A failure to read or to write standard output ends the program
+// with the system's message and status 1.
 class posix_streams {
 public:
     static constexpr std::string_view line_break = "\n";
@@ -20,7 +19,7 @@ public:
     bool output_is_terminal() const { return output_is_terminal_; }
     std::size_t read_input(char* buffer, std::size_t capacity);
     void write_output(std::string_view bytes);
-    void write_error(std::string_view bytes);
+    bool write_error(std::string_view bytes);
 
 private:
     int input_fd_;
@@ -30,13 +29,7 @@ private:
     bool output_is_terminal_;
 };
 
-using standard_console = stream_console<posix_streams>;
-inline constexpr std::string_view standard_line_break = posix_streams::line_break;
-
-// The console over descriptors 0, 1 and 2.
-inline standard_console make_standard_console() { return standard_console(posix_streams(0, 1, 2)); }
-
-// Writes a line on standard error as it is, allocating nothing.
-void write_standard_error(std::string_view line);
+// Descriptors 0, 1 and 2.
+inline posix_streams standard_streams_of_process() { return posix_streams(0, 1, 2); }
 
 }  // namespace dice_guess

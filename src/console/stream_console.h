@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -14,61 +14,69 @@
 
 namespace dice_guess {
 
-// What a console needs of the platform's standard streams.
+// What a console needs of the platform's standard streams. A failure to read
+// standard input or to write standard output ends the program there, with a
+// line on standard error and status 1: the streams report it themselves.
 template <class T>
 concept standard_streams = requires(T& streams, const T& const_streams, std::string_view bytes, char* buffer,
                                     std::size_t size) {
     { T::line_break } -> std::convertible_to<std::string_view>;
     { const_streams.input_is_terminal() } -> std::same_as<bool>;
     { const_streams.output_is_terminal() } -> std::same_as<bool>;
-    // Reads up to `size` bytes, 0 at the end of input; throws console_failure.
+    // Reads up to `size` bytes, 0 at the end of input.
     { streams.read_input(buffer, size) } -> std::same_as<std::size_t>;
-    // Writes all of the bytes; throws console_failure.
+    // Writes all of the bytes.
     streams.write_output(bytes);
-    // Writes what it can: with standard error gone there is nowhere to say so.
-    streams.write_error(bytes);
+    // Writes all of the bytes to standard error; false if it cannot.
+    { streams.write_error(bytes) } -> std::same_as<bool>;
 };
 
 // Game lines collect in a buffer that is written out before every read of
 // input and before anything goes to standard error, so each line and prompt is
 // out before the program waits for the player; a script whose answers are
-// already read costs no system call per turn. Failures of input or output throw
-// console_failure. Prompts go to standard error when standard input and output
-// are both terminals, to standard output otherwise. Every line break, the one
-// in a prompt too, is the platform's.
+// already read costs no system call per turn. Prompts go to standard error when
+// standard input and output are both terminals, to standard output otherwise,
+// and to standard output too from the first prompt that standard error
+// refuses. Every line break is the platform's.
+//
+// The console allocates nothing: its owner gives it both buffers.
 template <standard_streams Streams>
 class stream_console final : private byte_source {
 public:
-    explicit stream_console(Streams streams)
+    // Reads through `input` (at least line_reader::min_block_size bytes) and
+    // writes through `output` (any size); both must outlive the console.
+    stream_console(Streams streams, std::span<char> input, std::span<char> output)
         : streams_(std::move(streams)),
           prompts_to_error_(streams_.input_is_terminal() && streams_.output_is_terminal()),
-          prompt_stream_is_terminal_(prompts_to_error_ || streams_.output_is_terminal()),
-          output_(new char[output_capacity]),
-          reader_(*this) {}
+          output_(output.data()),
+          output_capacity_(output.size()),
+          reader_(*this, input) {}
 
+    // The prompt's line breaks must come at its end, where one is turned into
+    // the platform's.
     template <line_sink Sink>
     bool ask_line(std::string_view prompt, Sink& sink) {
-        // A scripted run, its answer already in the block: no call, no system call.
-        if constexpr (plain_line_breaks) {
-            const std::size_t size = output_size_;
-            std::string_view line;
-            if (!prompts_to_error_ && output_capacity - size >= prompt.size() && reader_.next_line_in_place(line)) {
-                copy_bytes(output_.get() + size, prompt.data(), prompt.size());
-                output_size_ = size + prompt.size();
-                sink.take(line);
-                return true;
-            }
+        const bool breaks_line = !prompt.empty() && prompt.back() == '\n';
+        const std::string_view text = breaks_line ? prompt.substr(0, prompt.size() - 1) : prompt;
+        if (prompts_to_error_) {
+            prompt_on_error(text, breaks_line);
+        } else {
+            put(text);
+            if (breaks_line) put(line_break);
         }
-        const bool got = reader_.take_pieces(ask_line_slowly(prompt), sink);
-        if (got && prompts_to_error_) after_line();
-        return got;
+        if (!reader_.next_line(sink)) {
+            if (!breaks_line && prompt_stream_is_terminal()) end_open_prompt_line();
+            return false;
+        }
+        if (prompts_to_error_ && reader_.last_line_cut_short()) after_line_cut_short();
+        return true;
     }
 
     void say_line(std::string_view text) {
         // Locals, not members, so that the copy through char* forces no reloads.
         const std::size_t size = output_size_;
-        if (output_capacity - size >= text.size() + line_break.size()) {
-            char* at = output_.get() + size;
+        if (output_capacity_ - size >= text.size() + line_break.size()) {
+            char* at = output_ + size;
             copy_bytes(at, text.data(), text.size());
             for (std::size_t i = 0; i < line_break.size(); ++i) at[text.size() + i] = line_break[i];
             output_size_ = size + text.size() + line_break.size();
@@ -80,26 +88,28 @@ public:
     // Writes out what is buffered; the program calls it last, before exit.
     void flush() {
         if (output_size_ == 0) return;
-        const std::string_view bytes(output_.get(), output_size_);
+        const std::string_view bytes(output_, output_size_);
         output_size_ = 0;
         streams_.write_output(bytes);
     }
 
 private:
     static constexpr std::string_view line_break = Streams::line_break;
-    static constexpr bool plain_line_breaks = line_break == "\n";
-    static constexpr std::size_t output_capacity = 64 * 1024;
 
     std::size_t read_some(char* buffer, std::size_t capacity) override {
         flush();  // the player sees everything before the program waits
         return streams_.read_input(buffer, capacity);
     }
 
+    bool prompt_stream_is_terminal() const {
+        return prompts_to_error_ || streams_.output_is_terminal();
+    }
+
     // Appends to the output buffer; the inline part takes what fits.
     void put(std::string_view bytes) {
         const std::size_t size = output_size_;
-        if (output_capacity - size >= bytes.size()) {
-            copy_bytes(output_.get() + size, bytes.data(), bytes.size());
+        if (output_capacity_ - size >= bytes.size()) {
+            copy_bytes(output_ + size, bytes.data(), bytes.size());
             output_size_ = size + bytes.size();
         } else {
             put_past_capacity(bytes);
@@ -108,7 +118,7 @@ private:
 
     [[gnu::noinline]] void put_past_capacity(std::string_view bytes) {
         flush();
-        if (bytes.size() > output_capacity) {
+        if (bytes.size() > output_capacity_) {
             streams_.write_output(bytes);
             return;
         }
@@ -120,56 +130,32 @@ private:
         put(line_break);
     }
 
-    // Writes a prompt, its line breaks made the platform's, with `write`.
-    template <class Write>
-    static void write_prompt(std::string_view prompt, Write write) {
-        if constexpr (plain_line_breaks) {
-            write(prompt);
-        } else {
-            for (std::size_t end; (end = prompt.find('\n')) != std::string_view::npos; prompt.remove_prefix(end + 1)) {
-                write(prompt.substr(0, end));
-                write(line_break);
-            }
-            write(prompt);
-        }
-    }
-
-    [[gnu::noinline]] line_piece ask_line_slowly(std::string_view prompt) {
-        if (prompts_to_error_) {
-            flush();
-            write_prompt(prompt, [&](std::string_view bytes) { streams_.write_error(bytes); });
-        } else {
-            write_prompt(prompt, [&](std::string_view bytes) { put(bytes); });
-        }
-        const line_piece first = reader_.next_piece();
-        if (first.what == line_piece::kind::no_line && prompt_stream_is_terminal_ && !prompt.empty() &&
-            prompt.back() != '\n') {
-            end_open_prompt_line();
-        }
-        return first;
+    // A prompt on a terminal's standard error, after every earlier line. If
+    // standard error refuses it (closed, full), the player would never see a
+    // question: it goes to standard output then, this one and every later one.
+    [[gnu::noinline]] void prompt_on_error(std::string_view text, bool breaks_line) {
+        flush();
+        if (streams_.write_error(text) && (!breaks_line || streams_.write_error(line_break))) return;
+        prompts_to_error_ = false;
+        put(text);
+        if (breaks_line) put(line_break);
     }
 
     // Input ended with the prompt's line still open on a terminal: close it, so
     // that whatever the terminal shows next starts on a line of its own.
-    void end_open_prompt_line() {
-        if (prompts_to_error_) {
-            streams_.write_error(line_break);
-        } else {
-            put(line_break);
-        }
+    [[gnu::noinline]] void end_open_prompt_line() {
+        if (!prompts_to_error_ || !streams_.write_error(line_break)) put(line_break);
     }
 
-    // On a terminal (the caller checks), input that the player ended in the
-    // middle of a line leaves the cursor just after what they typed: what comes
-    // next starts on a line of its own.
-    [[gnu::noinline]] void after_line() {
-        if (reader_.last_line_cut_short()) put(line_break);
-    }
+    // On a terminal, input that the player ended in the middle of a line
+    // leaves the cursor just after what they typed: what comes next starts on
+    // a line of its own.
+    [[gnu::noinline]] void after_line_cut_short() { put(line_break); }
 
     Streams streams_;
     bool prompts_to_error_;
-    bool prompt_stream_is_terminal_;
-    std::unique_ptr<char[]> output_;
+    char* output_;
+    std::size_t output_capacity_;
     std::size_t output_size_ = 0;
     line_reader reader_;
 };

@@ -1,5 +1,7 @@
 #include "console/windows_streams.h"
 
+#include "console/standard_console.h"
+
 #include <algorithm>
 #include <string>
 
@@ -25,7 +27,7 @@ std::string message_of(DWORD error) {
     return std::string(text, size);
 }
 
-[[noreturn]] void fail(const char* what, DWORD error) { throw console_failure(std::string(what) + ": " + message_of(error)); }
+[[noreturn]] void fail(const char* what, DWORD error) { report_failure(what, message_of(error)); }
 
 bool is_console(HANDLE handle) {
     DWORD mode = 0;
@@ -110,7 +112,7 @@ void windows_streams::write_output(std::string_view bytes) {
     if (!write_all(output_, bytes)) fail("write error", ::GetLastError());
 }
 
-void windows_streams::write_error(std::string_view bytes) { (void)write_all(error_, bytes); }
+bool windows_streams::write_error(std::string_view bytes) { return write_all(error_, bytes); }
 
 void write_standard_error(std::string_view line) { (void)write_all(::GetStdHandle(STD_ERROR_HANDLE), line); }
 

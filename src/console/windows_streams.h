@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/stream_console.h"
 #include "text/utf16.h"
 
 namespace dice_guess {
@@ -15,7 +14,8 @@ namespace dice_guess {
 // succeeds on it; the NUL device passes other tests). Console input is read
 // as UTF-16 and handed on as UTF-8; Ctrl+Z at the start of a line ends it.
 // Redirected input is read as bytes, as on any other system. Lines end in
-// CR LF. Failures throw console_failure with the system's message.
+// CR LF. A failure to read or to write standard output ends the program
+// with the system's message and status 1.
 class windows_streams {
 public:
     static constexpr std::string_view line_break = "\r\n";
@@ -26,7 +26,7 @@ public:
     bool output_is_terminal() const { return output_is_console_; }
     std::size_t read_input(char* buffer, std::size_t capacity);
     void write_output(std::string_view bytes);
-    void write_error(std::string_view bytes);
+    bool write_error(std::string_view bytes);
 
 private:
     bool read_console();
@@ -46,13 +46,7 @@ private:
     bool console_ended_ = false;
 };
 
-using standard_console = stream_console<windows_streams>;
-inline constexpr std::string_view standard_line_break = windows_streams::line_break;
-
-// The console over the process's standard handles.
-inline standard_console make_standard_console() { return standard_console(windows_streams()); }
-
-// Writes a line on standard error as it is, allocating nothing.
-void write_standard_error(std::string_view line);
+// The process's standard handles.
+inline windows_streams standard_streams_of_process() { return windows_streams(); }
 
 }  // namespace dice_guess

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "game/unicode_tables.h"
+#include "text/utf8.h"
 
 namespace dice_guess {
 
@@ -20,8 +21,9 @@ int digit_value(char32_t c);
 inline constexpr auto white_space_leads = [] {
     std::array<bool, 256> leads{};
     for (const char32_t c : unicode_tables::white_space) {
-        const char32_t lead = c < 0x80 ? c : c < 0x800 ? 0xC0 | c >> 6 : c < 0x10000 ? 0xE0 | c >> 12 : 0xF0 | c >> 18;
-        leads[static_cast<std::size_t>(lead)] = true;
+        char encoded[utf8::max_length] = {};
+        utf8::encode(c, encoded);
+        leads[static_cast<unsigned char>(encoded[0])] = true;
     }
     return leads;
 }();

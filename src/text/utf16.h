@@ -6,34 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/utf8.h"
+
 namespace dice_guess::utf16 {
 
 // The most bytes one call of to_utf8::finish or a held surrogate adds.
 inline constexpr std::size_t max_utf8_size = 4;
-
-// Writes the UTF-8 of code point c at `out`; returns the bytes written.
-constexpr std::size_t encode(char32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | c >> 6);
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | c >> 12);
-        out[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | c >> 18);
-    out[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
-}
 
 constexpr bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 constexpr bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -54,15 +32,15 @@ public:
                 const char16_t high = held_;
                 held_ = 0;
                 if (is_low_surrogate(u)) {
-                    size += encode(0x10000 + ((char32_t{high} - 0xD800) << 10) + (u - 0xDC00), out + size);
+                    size += utf8::encode(0x10000 + ((char32_t{high} - 0xD800) << 10) + (u - 0xDC00), out + size);
                     continue;
                 }
-                size += encode(0xFFFD, out + size);
+                size += utf8::encode(0xFFFD, out + size);
             }
             if (is_high_surrogate(u)) {
                 held_ = u;
             } else {
-                size += encode(is_low_surrogate(u) ? char32_t{0xFFFD} : char32_t{u}, out + size);
+                size += utf8::encode(is_low_surrogate(u) ? char32_t{0xFFFD} : char32_t{u}, out + size);
             }
         }
         return size;
@@ -72,7 +50,7 @@ public:
     std::size_t finish(char* out) {
         if (held_ == 0) return 0;
         held_ = 0;
-        return encode(0xFFFD, out);
+        return utf8::encode(0xFFFD, out);
     }
 
 private:

@@ -1,0 +1,106 @@
+// Scans of long runs of bytes, eight bytes a step in a 64-bit word: plain C++
+// that compiles to the same few instructions on every processor. Each scan
+// says in a comment the byte loop that it must equal; the tests hold them to
+// it.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace dice_guess::word_scan {
+
+using word = std::uint64_t;
+inline constexpr std::size_t word_size = sizeof(word);
+
+inline word load(const char* p) {
+    word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The byte b in every byte of a word.
+constexpr word every_byte(unsigned char b) { return word{b} * 0x0101010101010101u; }
+
+// The top bit of every byte of v that is zero, and no other bit: exact, with
+// no false mark after a zero byte, so the first mark is the first zero.
+constexpr word zero_bytes(word v) {
+    constexpr word low7 = every_byte(0x7F);
+    return ~(((v & low7) + low7) | v | low7);
+}
+
+// The place, in memory order, of the first byte that `marks` marks (its top
+// bit set); marks != 0.
+constexpr std::size_t first_marked(word marks) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    } else {
+        return static_cast<std::size_t>(std::countl_zero(marks)) / 8;
+    }
+}
+
+// The place of the first LF or CR in the word loaded from p, or word_size.
+// Plain loop: for (i = 0; i < 8 && p[i] != '\n' && p[i] != '\r'; ++i)
+inline std::size_t first_line_end(const char* p) {
+    const word w = load(p);
+    const word marks = zero_bytes(w ^ every_byte('\n')) | zero_bytes(w ^ every_byte('\r'));
+    return marks == 0 ? word_size : first_marked(marks);
+}
+
+// How many of the n bytes from p are ASCII digits, 0 to 9.
+// Plain loop: for (i = 0; i < n && p[i] - '0' < 10u; ++i)
+inline std::size_t ascii_digit_run(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    // All eight are digits when every high half is 3 and no low half is above
+    // 9, that is, when adding 6 to the low halves carries into no high half.
+    constexpr word high = every_byte(0xF0);
+    constexpr word low = every_byte(0x0F);
+    for (; n - i >= word_size; i += word_size) {
+        const word w = load(p + i);
+        if ((w & high) != every_byte(0x30) || (((w & low) + every_byte(6)) & high) != 0) break;
+    }
+    while (i < n && static_cast<unsigned char>(p[i] - '0') < 10) ++i;
+    return i;
+}
+
+// Whether the `length` bytes at p are those at unit.
+inline bool same_unit(const char* p, const char* unit, std::size_t length) {
+    for (std::size_t k = 0; k < length; ++k) {
+        if (p[k] != unit[k]) return false;
+    }
+    return true;
+}
+
+// How many of the n bytes from p repeat, whole, the `length` bytes (1 to 4)
+// at `unit`: a multiple of length.
+// Plain loop: for (i = 0; n - i >= length && memcmp(p + i, unit, length) == 0; i += length)
+inline std::size_t repeat_run(const char* p, std::size_t n, const char* unit, std::size_t length) {
+    // Short runs, the most common, one unit at a time; a long run a word at a
+    // time against the unit laid end to end, 24 bytes being whole units of
+    // every length from 1 to 4, twelve words a step. A compare of each word,
+    // rather than the words combined first, lets the compiler compare them
+    // straight from memory.
+    constexpr std::size_t short_run = 16;
+    constexpr std::size_t period_words = 3;
+    constexpr std::size_t step_words = 12;
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < short_run; ++k, i += length) {
+        if (n - i < length || !same_unit(p + i, unit, length)) return i;
+    }
+    char period[period_words * word_size];
+    for (std::size_t j = 0; j < sizeof period; ++j) period[j] = unit[j % length];
+    const word pattern[period_words] = {load(period), load(period + word_size), load(period + 2 * word_size)};
+    const auto same_words = [&](std::size_t at, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (load(p + at + k * word_size) != pattern[k % period_words]) return false;
+        }
+        return true;
+    };
+    while (n - i >= step_words * word_size && same_words(i, step_words)) i += step_words * word_size;
+    while (n - i >= period_words * word_size && same_words(i, period_words)) i += period_words * word_size;
+    while (n - i >= length && same_unit(p + i, unit, length)) i += length;
+    return i;
+}
+
+}  // namespace dice_guess::word_scan

@@ -1,0 +1,141 @@
+#include "text/word_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "text/utf8.h"
+
+namespace dice_guess {
+namespace {
+
+// The byte loops that the word scans must equal, written plainly.
+namespace plain {
+
+std::size_t first_line_end(const char* p) {
+    std::size_t i = 0;
+    while (i < 8 && p[i] != '\n' && p[i] != '\r') ++i;
+    return i;
+}
+
+std::size_t ascii_digit_run(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n && p[i] >= '0' && p[i] <= '9') ++i;
+    return i;
+}
+
+std::size_t repeat_run(const char* p, std::size_t n, const char* unit, std::size_t length) {
+    std::size_t i = 0;
+    while (n - i >= length && std::memcmp(p + i, unit, length) == 0) i += length;
+    return i;
+}
+
+}  // namespace plain
+
+// Every length through each step of the scans and past them, with a stray byte
+// at every place, and every byte value as that stray: the edges of each word
+// and each step, and the bytes next to those that stop a scan.
+TEST(word_scan, first_line_end_is_the_first_lf_or_cr_of_the_word) {
+    for (int stray = 0; stray < 256; ++stray) {
+        for (std::size_t at = 0; at <= 8; ++at) {
+            std::string word = "abcdefgh";
+            if (at < 8) word[at] = static_cast<char>(stray);
+            if (at + 2 < 8) word[at + 2] = '\n';  // a later line end must not hide an earlier one
+            EXPECT_EQ(word_scan::first_line_end(word.data()), plain::first_line_end(word.data()))
+                << "byte " << stray << " at " << at;
+        }
+    }
+}
+
+TEST(word_scan, ascii_digit_run_takes_exactly_the_ascii_digits) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string digits;
+        for (std::size_t i = 0; i < length; ++i) digits += static_cast<char>('0' + i % 10);
+        EXPECT_EQ(word_scan::ascii_digit_run(digits.data(), length), length);
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int stray = 0; stray < 256; ++stray) {
+                std::string text = digits;
+                text[at] = static_cast<char>(stray);
+                ASSERT_EQ(word_scan::ascii_digit_run(text.data(), length), plain::ascii_digit_run(text.data(), length))
+                    << "byte " << stray << " at " << at << " of " << length;
+            }
+        }
+    }
+}
+
+// Units of each length, among them white space and digits of other scripts,
+// in runs of every length around the steps, broken by a byte or by another
+// unit at every place.
+TEST(word_scan, repeat_run_takes_whole_repeats_of_the_unit) {
+    for (const std::string unit : {" ", "0", "\xC2\xA0", "\xE3\x80\x80", "\xE0\xA5\xA6", "\xF0\x9D\x9F\x8E"}) {
+        for (std::size_t count = 0; count <= 130; ++count) {
+            std::string run;
+            for (std::size_t i = 0; i < count; ++i) run += unit;
+            // The run as it is, cut anywhere, and changed at every byte.
+            for (std::size_t n = 0; n <= run.size(); ++n) {
+                ASSERT_EQ(word_scan::repeat_run(run.data(), n, unit.data(), unit.size()),
+                          plain::repeat_run(run.data(), n, unit.data(), unit.size()));
+            }
+            for (std::size_t at = 0; at < run.size(); ++at) {
+                for (const char stray : {'\x00', '\x20', '\x30', '\x80', '\xA1', '\xFF'}) {
+                    std::string text = run;
+                    if (text[at] == stray) continue;
+                    text[at] = stray;
+                    ASSERT_EQ(word_scan::repeat_run(text.data(), text.size(), unit.data(), unit.size()),
+                              plain::repeat_run(text.data(), text.size(), unit.data(), unit.size()))
+                        << "unit of " << unit.size() << ", " << count << " of them, changed at " << at;
+                }
+            }
+        }
+    }
+}
+
+// Random text over a small alphabet, so that long runs come often.
+TEST(word_scan, every_scan_agrees_with_its_plain_loop_on_random_text) {
+    std::mt19937 random(20261215);
+    const std::string alphabet[] = {"0", "9", " ", "\n", "\r", "\xE3\x80\x80", "a", "\xFF"};
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const std::size_t pieces = random() % 300;
+        const std::size_t favourite = random() % 8;
+        for (std::size_t i = 0; i < pieces; ++i) text += alphabet[random() % 16 < 14 ? favourite : random() % 8];
+        text += std::string(8, 'x');  // room for a word from any place
+        const std::size_t n = text.size() - 8;
+        for (std::size_t at = 0; at < n; at += 1 + random() % 7) {
+            ASSERT_EQ(word_scan::ascii_digit_run(text.data() + at, n - at), plain::ascii_digit_run(text.data() + at, n - at));
+            ASSERT_EQ(word_scan::first_line_end(text.data() + at), plain::first_line_end(text.data() + at));
+            const std::size_t length = 1 + random() % 4;
+            if (n - at >= length) {
+                ASSERT_EQ(word_scan::repeat_run(text.data() + at + length, n - at - length, text.data() + at, length),
+                          plain::repeat_run(text.data() + at + length, n - at - length, text.data() + at, length));
+            }
+        }
+    }
+}
+
+TEST(utf8, whole_characters_end_backs_off_only_over_a_character_cut_short) {
+    const struct {
+        std::string bytes;
+        std::size_t end;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"a\xC3", 1},                    // a lead byte whose character may come
+        {"a\xE2\x82", 1},
+        {"a\xF0\x9F\x98", 1},
+        {"a\xC3\xA9", 3},                // whole
+        {"a\xE2\x82\xAC", 4},
+        {"a\xF0\x9F\x98\x80", 5},
+        {"a\xC3\xA9\xA9", 4},            // a stray continuation byte is no start
+        {"\x80\x80\x80\x80", 4},
+        {"a\xFF", 2},                    // nor a byte that starts nothing
+        {"a\xC0", 2},
+        {"\xF0\x9F\x98\x80\x80", 5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8::whole_characters_end(c.bytes.data(), c.bytes.size()), c.end) << c.bytes;
+}
+
+}  // namespace
+}  // namespace dice_guess
