@@ -14,9 +14,10 @@ namespace {
 // The byte loops that the word scans must equal, written plainly.
 namespace plain {
 
-std::size_t first_line_end(const char* p) {
+template <unsigned char limit>
+std::size_t first_below(const char* p) {
     std::size_t i = 0;
-    while (i < 8 && p[i] != '\n' && p[i] != '\r') ++i;
+    while (i < 8 && static_cast<unsigned char>(p[i]) >= limit) ++i;
     return i;
 }
 
@@ -37,14 +38,35 @@ std::size_t repeat_run(const char* p, std::size_t n, const char* unit, std::size
 // Every length through each step of the scans and past them, with a stray byte
 // at every place, and every byte value as that stray: the edges of each word
 // and each step, and the bytes next to those that stop a scan.
-TEST(word_scan, first_line_end_is_the_first_lf_or_cr_of_the_word) {
+// Every byte value at every place of the word, with a byte below the limit
+// (or just above it) after it, which must not hide it nor be found before it.
+TEST(word_scan, first_below_finds_the_first_byte_below_the_limit) {
     for (int stray = 0; stray < 256; ++stray) {
         for (std::size_t at = 0; at <= 8; ++at) {
-            std::string word = "abcdefgh";
-            if (at < 8) word[at] = static_cast<char>(stray);
-            if (at + 2 < 8) word[at + 2] = '\n';  // a later line end must not hide an earlier one
-            EXPECT_EQ(word_scan::first_line_end(word.data()), plain::first_line_end(word.data()))
-                << "byte " << stray << " at " << at;
+            for (const char later : {'\0', '\n', '\r', '\x0E', '\x7F', '\x80'}) {
+                std::string word = "abcdefgh";
+                if (at < 8) word[at] = static_cast<char>(stray);
+                if (at + 2 < 8) word[at + 2] = later;
+                ASSERT_EQ(word_scan::first_below<'\r' + 1>(word.data()), plain::first_below<'\r' + 1>(word.data()))
+                    << "byte " << stray << " at " << at;
+                ASSERT_EQ(word_scan::first_below<0x80>(word.data()), plain::first_below<0x80>(word.data()))
+                    << "byte " << stray << " at " << at;
+            }
+        }
+    }
+}
+
+// The exact marks, which processors that store the high byte first use: every
+// byte value in every byte of the word.
+TEST(word_scan, below_marks_marks_exactly_the_bytes_below_the_limit) {
+    for (unsigned value = 0; value < 256; ++value) {
+        for (unsigned place = 0; place < 8; ++place) {
+            const word_scan::word v = (word_scan::every_byte('a') & ~(word_scan::word{0xFF} << (8 * place))) |
+                                      word_scan::word{value} << (8 * place);
+            const word_scan::word bit = word_scan::word{0x80} << (8 * place);
+            EXPECT_EQ(word_scan::below_marks<'\r' + 1>(v), value <= '\r' ? bit : 0) << value << " at " << place;
+            EXPECT_EQ(word_scan::below_marks<0x80>(v), value < 0x80 ? word_scan::every_byte(0x80) : ~bit & word_scan::every_byte(0x80))
+                << value << " at " << place;
         }
     }
 }
@@ -105,7 +127,7 @@ TEST(word_scan, every_scan_agrees_with_its_plain_loop_on_random_text) {
         const std::size_t n = text.size() - 8;
         for (std::size_t at = 0; at < n; at += 1 + random() % 7) {
             ASSERT_EQ(word_scan::ascii_digit_run(text.data() + at, n - at), plain::ascii_digit_run(text.data() + at, n - at));
-            ASSERT_EQ(word_scan::first_line_end(text.data() + at), plain::first_line_end(text.data() + at));
+            ASSERT_EQ(word_scan::first_below<'\r' + 1>(text.data() + at), plain::first_below<'\r' + 1>(text.data() + at));
             const std::size_t length = 1 + random() % 4;
             if (n - at >= length) {
                 ASSERT_EQ(word_scan::repeat_run(text.data() + at + length, n - at - length, text.data() + at, length),

@@ -20,14 +20,16 @@ inline void copy_head_and_tail(char* to, const char* from, std::size_t n) {
 }
 
 // Game lines and prompts are short, and a call to memcpy would cost more than
-// copying them: they are copied inline, in moves of 8 bytes, the last of which
-// may overlap the one before it.
+// copying them: they are copied inline, in moves of 16 bytes (which compilers
+// make one load and one store where the processor has 16-byte registers), the
+// last of which may overlap the one before it.
 inline void copy_bytes(char* to, const char* from, std::size_t n) {
-    if (n > 64) {
+    constexpr std::size_t chunk = 16;
+    if (n > 4 * chunk) {
         std::memcpy(to, from, n);
-    } else if (n >= 16) {
-        for (std::size_t i = 0; i + 8 < n; i += 8) copy_head_and_tail<std::uint64_t>(to + i, from + i, 8);
-        copy_head_and_tail<std::uint64_t>(to + n - 8, from + n - 8, 8);
+    } else if (n >= chunk) {
+        for (std::size_t i = 0; i + chunk < n; i += chunk) std::memcpy(to + i, from + i, chunk);
+        std::memcpy(to + n - chunk, from + n - chunk, chunk);
     } else if (n >= 8) {
         copy_head_and_tail<std::uint64_t>(to, from, n);
     } else if (n >= 4) {

@@ -59,12 +59,15 @@ public:
     template <class Sink>
     bool next_line(Sink& sink) {
         // A short line that lies whole in the buffer, as nearly every typed or
-        // scripted line does: one word says where it ends. A CR that ends the
-        // word's line must have the byte after it here, to tell CR LF.
+        // scripted line does: one word says where it ends, if the first
+        // control character in it (LF and CR are the last but one and the
+        // last) is a line end. A CR that ends the line must have the byte after
+        // it here, to tell CR LF.
         if (!skip_lf_ && end_ - begin_ >= word_scan::word_size) {
             const char* at = buffer_ + begin_;
-            const std::size_t end = word_scan::first_line_end(at);
-            if (end < word_scan::word_size && (at[end] == '\n' || begin_ + end + 1 < end_)) {
+            const std::size_t end = word_scan::first_below<'\r' + 1>(at);
+            if (end < word_scan::word_size &&
+                (at[end] == '\n' || (at[end] == '\r' && begin_ + end + 1 < end_))) {
                 sink.take(std::string_view(at, end));
                 begin_ += end + 1 + (at[end] == '\r' && at[end + 1] == '\n');
                 cut_short_ = false;

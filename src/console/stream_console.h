@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -39,18 +38,17 @@ concept standard_streams = requires(T& streams, const T& const_streams, std::str
 // and to standard output too from the first prompt that standard error
 // refuses. Every line break is the platform's.
 //
-// The console allocates nothing: its owner gives it both buffers.
+// The console allocates nothing: both buffers are in the object, which is
+// large (128 KiB) and wants static storage.
 template <standard_streams Streams>
 class stream_console final : private byte_source {
 public:
-    // Reads through `input` (at least line_reader::min_block_size bytes) and
-    // writes through `output` (any size); both must outlive the console.
-    stream_console(Streams streams, std::span<char> input, std::span<char> output)
+    explicit stream_console(Streams streams)
         : streams_(std::move(streams)),
           prompts_to_error_(streams_.input_is_terminal() && streams_.output_is_terminal()),
-          output_(output.data()),
-          output_capacity_(output.size()),
-          reader_(*this, input) {}
+          reader_(*this, input_) {}
+    stream_console(const stream_console&) = delete;
+    stream_console& operator=(const stream_console&) = delete;
 
     // The prompt's line breaks must come at its end, where one is turned into
     // the platform's.
@@ -75,7 +73,7 @@ public:
     void say_line(std::string_view text) {
         // Locals, not members, so that the copy through char* forces no reloads.
         const std::size_t size = output_size_;
-        if (output_capacity_ - size >= text.size() + line_break.size()) {
+        if (output_capacity - size >= text.size() + line_break.size()) {
             char* at = output_ + size;
             copy_bytes(at, text.data(), text.size());
             for (std::size_t i = 0; i < line_break.size(); ++i) at[text.size() + i] = line_break[i];
@@ -95,6 +93,10 @@ public:
 
 private:
     static constexpr std::string_view line_break = Streams::line_break;
+    // The output buffer is a member of fixed size, so that the inline checks
+    // of room compare with a constant and the compiler knows that a copy into
+    // it changes no other member.
+    static constexpr std::size_t output_capacity = 64 * 1024;
 
     std::size_t read_some(char* buffer, std::size_t capacity) override {
         flush();  // the player sees everything before the program waits
@@ -108,7 +110,7 @@ private:
     // Appends to the output buffer; the inline part takes what fits.
     void put(std::string_view bytes) {
         const std::size_t size = output_size_;
-        if (output_capacity_ - size >= bytes.size()) {
+        if (output_capacity - size >= bytes.size()) {
             copy_bytes(output_ + size, bytes.data(), bytes.size());
             output_size_ = size + bytes.size();
         } else {
@@ -118,7 +120,7 @@ private:
 
     [[gnu::noinline]] void put_past_capacity(std::string_view bytes) {
         flush();
-        if (bytes.size() > output_capacity_) {
+        if (bytes.size() > output_capacity) {
             streams_.write_output(bytes);
             return;
         }
@@ -154,9 +156,9 @@ private:
 
     Streams streams_;
     bool prompts_to_error_;
-    char* output_;
-    std::size_t output_capacity_;
     std::size_t output_size_ = 0;
+    char output_[output_capacity];
+    char input_[line_reader::default_block_size];
     line_reader reader_;
 };
 

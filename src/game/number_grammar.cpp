@@ -1,5 +1,8 @@
 #include "game/number_grammar.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "game/character_class.h"
 #include "text/utf8.h"
 #include "text/word_scan.h"
@@ -64,15 +67,31 @@ struct decade_bytes {
     }
 };
 
+// Whether the first `count` bytes at a and b are the same; the bytes before
+// the last of a digit, two at a time.
+template <std::size_t count>
+bool same_leading_bytes(const char* a, const char* b) {
+    if constexpr (count >= 2) {
+        std::uint16_t x;
+        std::uint16_t y;
+        std::memcpy(&x, a, 2);
+        std::memcpy(&y, b, 2);
+        return x == y && same_leading_bytes<count - 2>(a + 2, b + 2);
+    } else if constexpr (count == 1) {
+        return a[0] == b[0];
+    } else {
+        return true;
+    }
+}
+
 // How many bytes from p, of the n there, are whole digits of the decade.
 template <std::size_t length>
 std::size_t decade_run(const char* p, std::size_t n, const decade_bytes& decade) {
     const auto last_of_zero = static_cast<unsigned char>(decade.zero[length - 1]);
     std::size_t i = 0;
-    for (; n - i >= length; i += length) {
-        bool same_lead = true;
-        for (std::size_t k = 0; k + 1 < length; ++k) same_lead = same_lead && p[i + k] == decade.zero[k];
-        if (!same_lead || static_cast<unsigned char>(p[i + length - 1] - last_of_zero) >= 10) break;
+    while (n - i >= length && same_leading_bytes<length - 1>(p + i, decade.zero) &&
+           static_cast<unsigned char>(p[i + length - 1] - last_of_zero) < 10) {
+        i += length;
     }
     return i;
 }

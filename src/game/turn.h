@@ -1,33 +1,13 @@
 // One turn of the game: roll the die, ask for a guess, show the die, judge.
 #pragma once
 
-#include <concepts>
-#include <random>
 #include <string_view>
 
 #include "console/console.h"
+#include "game/die.h"
 #include "game/guess_entry.h"
 
 namespace dice_guess {
-
-// Where a turn's die value comes from: roll_die gives a value from 1 to 6.
-// Tests put a fixed sequence here.
-template <class T>
-concept die = requires(T& source) {
-    { source.roll_die() } -> std::convertible_to<int>;
-};
-
-// A fair die: one generator for the whole run, seeded once from the system's
-// randomness.
-class random_die {
-public:
-    random_die() : engine_(std::random_device{}()) {}
-    int roll_die() { return faces_(engine_); }
-
-private:
-    std::mt19937 engine_;
-    std::uniform_int_distribution<int> faces_{1, 6};
-};
 
 // The line that the turn writes for a verdict.
 constexpr std::string_view verdict_line(guess_verdict verdict) {
@@ -54,9 +34,17 @@ template <console Console, die Die>
     if (!io.ask_line("Enter a number between 1 & 6 \n", entry)) return turn_end::input_ended;
     const guess_verdict verdict = entry.verdict(dice);
     io.say_line("--------------------");
-    const char msg[] = {'T', 'h', 'e', ' ', 'D', 'i', 'c', 'e', ' ', 'i', 's', ' ', static_cast<char>('0' + dice), ' '};
-    io.say_line(std::string_view(msg, sizeof msg));
-    io.say_line(verdict_line(verdict));
+    char msg[] = "The Dice is 0 ";
+    msg[sizeof msg - 3] = static_cast<char>('0' + dice);
+    io.say_line(std::string_view(msg, sizeof msg - 1));
+    // Each line written with its own call, so that each copy is of a size
+    // known when compiling.
+    switch (verdict) {
+        case guess_verdict::won: io.say_line(verdict_line(guess_verdict::won)); break;
+        case guess_verdict::lost: io.say_line(verdict_line(guess_verdict::lost)); break;
+        case guess_verdict::out_of_range: io.say_line(verdict_line(guess_verdict::out_of_range)); break;
+        case guess_verdict::not_a_number: io.say_line(verdict_line(guess_verdict::not_a_number)); break;
+    }
     return turn_end::played;
 }
 

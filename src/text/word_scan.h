@@ -23,13 +23,6 @@ inline word load(const char* p) {
 // The byte b in every byte of a word.
 constexpr word every_byte(unsigned char b) { return word{b} * 0x0101010101010101u; }
 
-// The top bit of every byte of v that is zero, and no other bit: exact, with
-// no false mark after a zero byte, so the first mark is the first zero.
-constexpr word zero_bytes(word v) {
-    constexpr word low7 = every_byte(0x7F);
-    return ~(((v & low7) + low7) | v | low7);
-}
-
 // The place, in memory order, of the first byte that `marks` marks (its top
 // bit set); marks != 0.
 constexpr std::size_t first_marked(word marks) {
@@ -40,11 +33,34 @@ constexpr std::size_t first_marked(word marks) {
     }
 }
 
-// The place of the first LF or CR in the word loaded from p, or word_size.
-// Plain loop: for (i = 0; i < 8 && p[i] != '\n' && p[i] != '\r'; ++i)
-inline std::size_t first_line_end(const char* p) {
-    const word w = load(p);
-    const word marks = zero_bytes(w ^ every_byte('\n')) | zero_bytes(w ^ every_byte('\r'));
+// The top bit of every byte of v that is below `limit` (at most 0x80), and
+// no other bit.
+template <unsigned char limit>
+constexpr word below_marks(word v) {
+    static_assert(limit <= 0x80);
+    return ~(((v & every_byte(0x7F)) + every_byte(0x80 - limit)) | v) & every_byte(0x80);
+}
+
+// The same, but maybe with marks on bytes that come after a marked byte in
+// memory too: so the first mark is still the first such byte, and no mark
+// means none. Cheaper; on a processor that stores the high byte first, where
+// the false marks would come before, it is below_marks.
+template <unsigned char limit>
+constexpr word first_below_marks(word v) {
+    static_assert(limit <= 0x80);
+    if constexpr (std::endian::native == std::endian::little) {
+        return (v - every_byte(limit)) & ~v & every_byte(0x80);
+    } else {
+        return below_marks<limit>(v);
+    }
+}
+
+// The place of the first byte below `limit` in the word loaded from p, or
+// word_size.
+// Plain loop: for (i = 0; i < 8 && (unsigned char)p[i] >= limit; ++i)
+template <unsigned char limit>
+std::size_t first_below(const char* p) {
+    const word marks = first_below_marks<limit>(load(p));
     return marks == 0 ? word_size : first_marked(marks);
 }
 

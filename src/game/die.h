@@ -1,0 +1,47 @@
+// The die: where each turn's value comes from.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <bit>
+#include <random>
+
+namespace dice_guess {
+
+// Where a turn's die value comes from: roll_die gives a value from 1 to 6.
+// Tests put a fixed sequence here.
+template <class T>
+concept die = requires(T& source) {
+    { source.roll_die() } -> std::convertible_to<int>;
+};
+
+// A value from 0 to n - 1 (0 < n), each exactly as likely, from an engine of
+// uniform values from 0 to 2^w - 1 (w at most 32): the high part of draw * n,
+// with the few draws that would favour some values drawn again (Lemire, "Fast
+// random integer generation in an interval", 2019). Nearly always one draw,
+// one multiplication and one compare.
+template <class Engine>
+std::uint32_t uniform_below(Engine& engine, std::uint32_t n) {
+    static_assert(Engine::min() == 0 && Engine::max() <= 0xFFFFFFFFu && (Engine::max() & (Engine::max() + 1)) == 0);
+    constexpr std::uint64_t span = std::uint64_t{Engine::max()} + 1;  // 2^w
+    constexpr unsigned bits = std::countr_zero(span);
+    std::uint64_t m = std::uint64_t{engine()} * n;
+    if ((m & (span - 1)) < n) {
+        const std::uint64_t threshold = span % n;  // this many draws of each remainder are one too many
+        while ((m & (span - 1)) < threshold) m = std::uint64_t{engine()} * n;
+    }
+    return static_cast<std::uint32_t>(m >> bits);
+}
+
+// A fair die: one generator for the whole run, seeded once from the system's
+// randomness.
+class random_die {
+public:
+    random_die() : engine_(std::random_device{}()) {}
+    int roll_die() { return 1 + static_cast<int>(uniform_below(engine_, 6)); }
+
+private:
+    std::mt19937 engine_;
+};
+
+}  // namespace dice_guess
