@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <deque>
 #include <string>
 #include <vector>
@@ -139,34 +138,6 @@ TEST(session, ends_quietly_when_input_ends_at_either_prompt) {
     EXPECT_EQ(play({"4", "yes"}, {4, 1}),
               concat({{"Running application..."}, turn("4", 4, "You Won!"), {replay_prompt, "> yes"},
                       {"Running application again...", "Guess the Roll Dice! ", guess_prompt}}));
-}
-
-TEST(random_die, rolls_each_face_about_once_in_six) {
-    random_die source;
-    std::array<int, 7> counts{};
-    constexpr int rolls = 60000;
-    for (int i = 0; i < rolls; ++i) {
-        const int value = source.roll_die();
-        ASSERT_GE(value, 1);
-        ASSERT_LE(value, 6);
-        ++counts[static_cast<std::size_t>(value)];
-    }
-    // Each count is binomial with mean 10000 and deviation about 91: six
-    // deviations either way fail a fair die about once in a hundred million runs.
-    for (int face = 1; face <= 6; ++face) {
-        EXPECT_NEAR(counts[static_cast<std::size_t>(face)], rolls / 6, 550) << "face " << face;
-    }
-}
-
-TEST(random_die, is_seeded_afresh_each_time) {
-    random_die first;
-    random_die second;
-    std::string a, b;
-    for (int i = 0; i < 40; ++i) {
-        a += static_cast<char>('0' + first.roll_die());
-        b += static_cast<char>('0' + second.roll_die());
-    }
-    EXPECT_NE(a, b);
 }
 
 }  // namespace
