@@ -17,7 +17,8 @@ server=dice-guess-console-$$
 work=$(mktemp -d)
 had_home_wine=$([[ -e ${HOME:-/nonexistent}/.wine ]] && echo yes || echo no)
 tmux_() { tmux -L "$server" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2> /dev/null || true; rm -rf "$work"' EXIT
+socket=
+trap 'tmux_ kill-server 2> /dev/null || true; [[ -z $socket ]] || rm -f "$socket"; rm -rf "$work"' EXIT
 
 session=
 fail() { echo "FAIL: $*" >&2; [[ -z $session ]] || tmux_ capture-pane -t "$session" -p >&2 || true; exit 1; }
@@ -29,6 +30,7 @@ start() {
   session=$1
   tmux_ new-session -d -s "$session" -x 100 -y 30 -e "WINEPREFIX=$WINEPREFIX" -e "WINEDEBUG=$WINEDEBUG" \
     "stty susp undef; echo \"wine prefix: \$WINEPREFIX\"; $2; echo \"exit status \$?\"; sleep 60"
+  socket=$(tmux_ display-message -p '#{socket_path}')
   wait_for '^wine prefix:'
   [[ $(grep -m1 '^wine prefix:' <<< "$(tmux_ capture-pane -t "$session" -p)") == "wine prefix: $WINEPREFIX" ]] ||
     fail "the pane's wine would not run in $WINEPREFIX"
