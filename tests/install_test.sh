@@ -30,10 +30,19 @@ case $mode in
     [[ $(files_under "$work/prefix") == "$expected" ]] || fail "installed: $(files_under "$work/prefix")"
     plays "$work/prefix/bin/dice-guess"
     if command -v mandoc > /dev/null; then mandoc -T lint -W warning "$work/prefix/share/man/man6/dice-guess.6"; fi
-    rendered=$(MANWIDTH=80 man --warnings -l "$work/prefix/share/man/man6/dice-guess.6" 2> "$work/man.err")
+    page=$work/prefix/share/man/man6/dice-guess.6
+    rendered=$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2> "$work/man.err")
     [[ ! -s $work/man.err ]] || fail "man -l: $(cat "$work/man.err")"
     grep -q 'EXIT STATUS' <<< "$rendered" || fail "the manual page did not render"
     [[ $(head -n 1 <<< "$rendered") == *'dice-guess Manual'* ]] || fail "the manual page names another manual"
+    # The example digits of other scripts: shown where the terminal has them,
+    # named by code point everywhere (an ASCII terminal drops the characters).
+    in_ascii=$(LANG=C MANWIDTH=80 man -l "$page" 2> /dev/null | tr -s ' \n' '  ')
+    in_utf8=$(tr -s ' \n' '  ' <<< "$rendered")
+    for digit in '٣ (U+0663)' '३ (U+0969)' '３ (U+FF13)'; do
+      [[ $in_utf8 == *"$digit"* ]] || fail "the manual in UTF-8 does not show $digit"
+      [[ $in_ascii == *" ${digit#* }"* ]] || fail "the manual in ASCII does not name ${digit#* }"
+    done
     ;;
   package)
     for tool in cpack dpkg-deb dpkg-shlibdeps; do command -v "$tool" > /dev/null || exit 77; done

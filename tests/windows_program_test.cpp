@@ -1,7 +1,9 @@
 // Runs the built game as a Windows process: over pipes, from the NUL device,
-// and with standard output whose reader has gone.
+// with standard output that fails, and in another language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -36,11 +38,34 @@ SECURITY_ATTRIBUTES inheritable() { return {sizeof(SECURITY_ATTRIBUTES), nullptr
 struct pipe_ends {
     HANDLE read = nullptr;
     HANDLE write = nullptr;
-    explicit pipe_ends(DWORD size = 1 << 20) {
-        SECURITY_ATTRIBUTES attributes = inheritable();
-        EXPECT_TRUE(::CreatePipe(&read, &write, &attributes, size));
-    }
 };
+
+pipe_ends anonymous_pipe() {
+    pipe_ends ends;
+    SECURITY_ATTRIBUTES attributes = inheritable();
+    EXPECT_TRUE(::CreatePipe(&ends.read, &ends.write, &attributes, 1 << 20));
+    return ends;
+}
+
+// A pipe in no-wait mode with little room: once it is full, a write to it
+// succeeds having written nothing.
+pipe_ends no_wait_pipe() {
+    static int count = 0;
+    const std::wstring name = L"\\\\.\\pipe\\dice-guess-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++count);
+    pipe_ends ends;
+    ends.read = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0,
+                                   nullptr);
+    EXPECT_NE(ends.read, INVALID_HANDLE_VALUE);
+    SECURITY_ATTRIBUTES attributes = inheritable();
+    ends.write = ::CreateFileW(name.c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, &attributes, OPEN_EXISTING, 0,
+                               nullptr);
+    EXPECT_NE(ends.write, INVALID_HANDLE_VALUE);
+    DWORD mode = PIPE_NOWAIT;
+    EXPECT_TRUE(::SetNamedPipeHandleState(ends.write, &mode, nullptr, nullptr));
+    return ends;
+}
+
 
 std::string read_all(HANDLE handle) {
     std::string text;
@@ -51,14 +76,24 @@ std::string read_all(HANDLE handle) {
     return text;
 }
 
-enum class output_to { pipe, gone_reader };
+enum class output_to {
+    pipe,
+    gone_reader,  // a pipe whose reader has closed it
+    full_pipe,    // a no-wait pipe that nobody reads
+};
+
+struct run_options {
+    output_to out = output_to::pipe;
+    bool input_from_nul = false;
+};
 
 // Runs the game with `input` written to a pipe on its standard input (or the
 // NUL device), capturing standard output and standard error.
-outcome run_game(const std::string& input, output_to out = output_to::pipe, bool input_from_nul = false) {
-    pipe_ends in;
-    pipe_ends out_pipe;
-    pipe_ends err_pipe;
+outcome run_game(const std::string& input, run_options options = {}) {
+    const output_to out = options.out;
+    pipe_ends in = anonymous_pipe();
+    pipe_ends out_pipe = out == output_to::full_pipe ? no_wait_pipe() : anonymous_pipe();
+    pipe_ends err_pipe = anonymous_pipe();
     SECURITY_ATTRIBUTES attributes = inheritable();
     HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, OPEN_EXISTING, 0,
                                nullptr);
@@ -71,7 +106,7 @@ outcome run_game(const std::string& input, output_to out = output_to::pipe, bool
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input_from_nul ? nul : in.read;
+    startup.hStdInput = options.input_from_nul ? nul : in.read;
     startup.hStdOutput = out_pipe.write;
     startup.hStdError = err_pipe.write;
     PROCESS_INFORMATION process = {};
@@ -89,8 +124,14 @@ outcome run_game(const std::string& input, output_to out = output_to::pipe, bool
     if (!input.empty()) ::WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
     ::CloseHandle(in.write);
     if (out == output_to::pipe) result.out = read_all(out_pipe.read);
+    // What goes to standard error fits in its pipe: the game can end first.
+    if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the game still runs after 30 s";
+        ::TerminateProcess(process.hProcess, 255);
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+    }
     result.err = read_all(err_pipe.read);
-    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+    if (out == output_to::full_pipe) ::CloseHandle(out_pipe.read);
     ::GetExitCodeProcess(process.hProcess, &result.status);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
@@ -132,7 +173,7 @@ TEST(program_on_windows, rolls_differently_from_run_to_run) {
 // The NUL device is no console: the prompt goes with the rest to standard
 // output, and the empty input ends the game at once.
 TEST(program_on_windows, takes_the_nul_device_for_empty_input_not_a_console) {
-    const outcome run = run_game("", output_to::pipe, true);
+    const outcome run = run_game("", {.input_from_nul = true});
     EXPECT_EQ(run.status, 0u);
     EXPECT_EQ(run.out, opening);
     EXPECT_EQ(run.err, "");
@@ -151,11 +192,55 @@ TEST(program_on_windows, ends_with_status_zero_when_input_ends) {
     EXPECT_EQ(crlf_lines(at_replay.out.substr(0, prompt_at)).back(), "Please, Enter a number between (1, 6) ");
 }
 
-TEST(program_on_windows, fails_with_status_one_and_one_line_when_its_reader_goes_away) {
-    const outcome run = run_game("3\r\nno\r\n", output_to::gone_reader);
+// Output enough to fill any pipe: a thousand turns.
+std::string long_game() {
+    std::string input;
+    for (int i = 0; i < 1000; ++i) input += "1\r\nyes\r\n";
+    return input + "no\r\n";
+}
+
+TEST(program_on_windows, fails_with_status_one_and_one_line_when_its_output_fails) {
+    const struct {
+        const char* heading;
+        output_to out;
+    } cases[] = {
+        {"the reader has gone", output_to::gone_reader},
+        {"a full no-wait pipe takes nothing", output_to::full_pipe},
+    };
+    for (const auto& c : cases) {
+        const outcome run = run_game(long_game(), {.out = c.out});
+        EXPECT_EQ(run.status, 1u) << c.heading;
+        EXPECT_EQ(run.err.rfind("dice-guess: write error: ", 0), 0u) << c.heading << ": " << run.err;
+        EXPECT_EQ(crlf_lines(run.err).size(), 1u) << c.heading << ": " << run.err;
+    }
+}
+
+// The system's message for an error in the language of this process (which
+// the game inherits), as UTF-8, without its closing period and line end.
+std::string system_message(DWORD error) {
+    wchar_t units[256];
+    DWORD size = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, units,
+                                  256, nullptr);
+    while (size > 0 && std::wcschr(L"\r\n. ", units[size - 1]) != nullptr) --size;
+    std::string text(size * 3, '\0');
+    text.resize(::WideCharToMultiByte(CP_UTF8, 0, units, static_cast<int>(size), text.data(),
+                                      static_cast<int>(text.size()), nullptr, nullptr));
+    return text;
+}
+
+// The report of a failure carries the system's message in the player's
+// language, in UTF-8 like everything else the game writes to a file or pipe.
+// CTest runs it in languages whose message is more than ASCII (under wine,
+// LC_ALL chooses the language).
+TEST(program_on_windows, reports_the_systems_message_in_the_players_language_in_utf8) {
+    // Writing to a pipe whose reader has gone fails with ERROR_NO_DATA.
+    const std::string message = system_message(ERROR_NO_DATA);
+    if (std::all_of(message.begin(), message.end(), [](char b) { return (b & 0x80) == 0; })) {
+        GTEST_SKIP() << "the message is ASCII in this language, and would not tell the encoding: " << message;
+    }
+    const outcome run = run_game("3\r\nno\r\n", {.out = output_to::gone_reader});
     EXPECT_EQ(run.status, 1u);
-    EXPECT_EQ(run.err.rfind("dice-guess: write error: ", 0), 0u) << run.err;
-    EXPECT_EQ(crlf_lines(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(run.err, "dice-guess: write error: " + message + "\r\n");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "console/standard_console.h"
 
 #include <algorithm>
-#include <string>
+#include <string_view>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -14,20 +14,43 @@
 namespace dice_guess {
 namespace {
 
-// The system's message for an error, without its closing period and line end.
-std::string message_of(DWORD error) {
-    char text[256];
-    DWORD size = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                                  sizeof text, nullptr);
-    while (size > 0 && (text[size - 1] == '\r' || text[size - 1] == '\n' || text[size - 1] == '.' ||
-                        text[size - 1] == ' ')) {
+// Room for the system's message for an error, as UTF-8.
+constexpr DWORD message_units = 256;
+using message_text = char[message_units * 3 + utf16::max_utf8_size];
+
+// Writes the system's message for an error, in the user's language, as UTF-8
+// at `text`, without its closing period and line end; returns its size.
+std::size_t message_of(DWORD error, message_text& text) {
+    wchar_t units[message_units];
+    DWORD size = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, units,
+                                  message_units, nullptr);
+    while (size > 0 && (units[size - 1] == L'\r' || units[size - 1] == L'\n' || units[size - 1] == L'.' ||
+                        units[size - 1] == L' ')) {
         --size;
     }
-    if (size == 0) return "error " + std::to_string(error);
-    return std::string(text, size);
+    utf16::to_utf8 decoder;
+    std::size_t bytes = decoder.convert(units, size, text);
+    bytes += decoder.finish(text + bytes);
+    return bytes;
 }
 
-[[noreturn]] void fail(const char* what, DWORD error) { report_failure(what, message_of(error)); }
+[[noreturn]] void fail(const char* what, DWORD error) {
+    message_text text;
+    std::size_t size = message_of(error, text);
+    if (size == 0) {  // no message: the number, in place
+        constexpr std::string_view prefix = "error ";
+        char digits[10];
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + error % 10);
+            error /= 10;
+        } while (error != 0);
+        prefix.copy(text, prefix.size());
+        size = prefix.size();
+        while (count > 0) text[size++] = digits[--count];
+    }
+    report_failure(what, std::string_view(text, size));
+}
 
 bool is_console(HANDLE handle) {
     DWORD mode = 0;
@@ -35,13 +58,47 @@ bool is_console(HANDLE handle) {
 }
 
 // Writes all of `bytes`; false, with the error for GetLastError, if the
-// handle refuses.
+// handle refuses. A write that takes nothing (a full pipe in no-wait mode)
+// would take nothing again: it is a failure too.
 bool write_all(HANDLE handle, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = bytes.size() < (1u << 30) ? static_cast<DWORD>(bytes.size()) : (1u << 30);
         DWORD written = 0;
         if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr)) return false;
+        if (written == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+// Writes UTF-8 text to standard error; false if it cannot. A console takes it as
+// UTF-16, whatever its code page, so that a message in the user's language
+// shows right; anything else takes the bytes.
+bool write_to_error(HANDLE handle, std::string_view bytes) {
+    if (!is_console(handle)) return write_all(handle, bytes);
+    constexpr int chunk_bytes = 1024;
+    wchar_t units[chunk_bytes];  // a byte of UTF-8 gives at most one unit
+    const auto continues = [&](std::size_t i) { return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
+    while (!bytes.empty()) {
+        std::size_t chunk = bytes.size() < chunk_bytes ? bytes.size() : chunk_bytes;
+        // A character that does not fit whole goes with the next chunk.
+        if (chunk < bytes.size()) {
+            std::size_t cut = chunk;
+            while (cut > chunk - 3 && continues(cut)) --cut;
+            if (!continues(cut)) chunk = cut;
+        }
+        const int count = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(chunk), units, chunk_bytes);
+        DWORD written = 0;
+        for (int done = 0; done < count; done += static_cast<int>(written)) {
+            if (!::WriteConsoleW(handle, units + done, static_cast<DWORD>(count - done), &written, nullptr) ||
+                written == 0) {
+                return false;
+            }
+        }
+        bytes.remove_prefix(chunk);
     }
     return true;
 }
@@ -81,6 +138,7 @@ bool windows_streams::read_console() {
         // The read returns as soon as Ctrl+Z is typed, as well as at Enter.
         CONSOLE_READCONSOLE_CONTROL control = {sizeof control, 0, 1u << ctrl_z, 0};
         DWORD got = 0;
+        ::SetLastError(0);  // a read of nothing tells Ctrl+C by its error alone
         if (!::ReadConsoleW(input_, units, console_units, &got, &control)) {
             const DWORD error = ::GetLastError();
             if (error == ERROR_OPERATION_ABORTED) continue;  // Ctrl+C
@@ -102,7 +160,9 @@ bool windows_streams::read_console() {
         if (count == 0) continue;
         typed_end_ = decoder_.convert(units, count, typed_.data());
         at_line_start_ = units[count - 1] == L'\r' || units[count - 1] == L'\n';
-        return true;
+        // A read may give nothing yet: a high surrogate waits for its partner.
+        // Handing on no bytes would be taken for the end of input.
+        if (typed_end_ != 0) return true;
     }
     typed_end_ = decoder_.finish(typed_.data());
     return typed_end_ != 0;
@@ -112,8 +172,8 @@ void windows_streams::write_output(std::string_view bytes) {
     if (!write_all(output_, bytes)) fail("write error", ::GetLastError());
 }
 
-bool windows_streams::write_error(std::string_view bytes) { return write_all(error_, bytes); }
+bool windows_streams::write_error(std::string_view bytes) { return write_to_error(error_, bytes); }
 
-void write_standard_error(std::string_view line) { (void)write_all(::GetStdHandle(STD_ERROR_HANDLE), line); }
+void write_standard_error(std::string_view line) { (void)write_to_error(::GetStdHandle(STD_ERROR_HANDLE), line); }
 
 }  // namespace dice_guess
