@@ -37,4 +37,4 @@ for kind in "${kinds[@]}"; do
 done
 python3 bench/make_inputs.py spaces 1024 "$work/input"
 echo
-echo "1 GiB of spaces, then 3, then no: peak RSS $(( $(peak_kib "$work/input") / 1024 )) MiB"
+python3 -c 'import sys; print(f"1 GiB of spaces, then 3, then no: peak RSS {int(sys.argv[1]) / 1024:.1f} MiB")' "$(peak_kib "$work/input")"

@@ -100,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(won, judged_against_three, testing::Values(
     verdict_case{repeat(devanagari_zero, 4299) + devanagari_three, won},
     verdict_case{repeat(math_zero, 4299) + math_three, won},
     verdict_case{repeat(devanagari_zero, 2000) + "_" + repeat(devanagari_zero, 2299) + devanagari_three, won},
-    verdict_case{arabic_zero + "_" + devanagari_zero + "0" + math_three, won}));
+    verdict_case{arabic_zero + "_" + devanagari_zero + "0" + math_three, won},
+    // Long runs of one space or one zero, taken a word at a time.
+    verdict_case{repeat(u8(U"\u3000"), 100) + "3" + repeat(u8(U"\u3000"), 100), won},
+    verdict_case{repeat(u8(U"\u00A0"), 101) + "3" + repeat(" ", 200), won},
+    verdict_case{repeat(" \t", 60) + repeat("0", 100) + "3", won},
+    verdict_case{repeat(u8(U"\uFF10"), 4299) + u8(U"\uFF13"), won}));
 
 INSTANTIATE_TEST_SUITE_P(lost, judged_against_three, testing::Values(
     verdict_case{"1", lost}, verdict_case{"2", lost}, verdict_case{"4", lost}, verdict_case{"5", lost},
@@ -119,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(out_of_range, judged_against_three, testing::Values(
     verdict_case{"18446744073709551619", out_of_range},  // 2^64 + 3
     verdict_case{"1" + std::string(4299, '0'), out_of_range},
     verdict_case{std::string(4300, '9'), out_of_range},
-    verdict_case{std::string(4300, '0'), out_of_range}));
+    verdict_case{std::string(4300, '0'), out_of_range},
+    verdict_case{repeat(u8(U"\uFF19"), 4300) + u8(U"\u3000"), out_of_range}));
 
 INSTANTIATE_TEST_SUITE_P(negative, judged_against_three, testing::Values(
     verdict_case{"-1", not_a_number}, verdict_case{"-3", not_a_number}, verdict_case{"-6", not_a_number},
@@ -156,7 +162,17 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{repeat(devanagari_zero, 4299) + "3" + devanagari_zero, not_a_number},
     verdict_case{repeat(devanagari_three, 50) + "_", not_a_number},
     verdict_case{repeat(devanagari_three, 50) + "\xE0\xA5", not_a_number},  // cut short after a run
-    verdict_case{std::string(4301, '0'), not_a_number}));
+    verdict_case{std::string(4301, '0'), not_a_number},
+    verdict_case{repeat(u8(U"\uFF19"), 4301), not_a_number},
+    // Bytes that form no character, wherever they come, make no number.
+    verdict_case{"\xED\xA0\x80" "3", not_a_number},  // an encoded surrogate
+    verdict_case{"3\xED\xA0\x80", not_a_number},
+    verdict_case{"\xE3\x80 3", not_a_number},         // an ideographic space cut short
+    verdict_case{repeat(u8(U"\u3000"), 50) + "\xE3\x80" "3", not_a_number},
+    verdict_case{"3 \xC2", not_a_number},
+    verdict_case{"\xEF\xBC" + repeat(u8(U"\uFF19"), 30), not_a_number},
+    verdict_case{repeat(u8(U"\uFF19"), 30) + "\xEF\xBC", not_a_number},
+    verdict_case{repeat(u8(U"\u0660"), 30) + "\xD9" + u8(U"\u0663"), not_a_number}));
 
 TEST(judge_guess, wins_exactly_when_the_guess_is_the_die) {
     for (int dice = 1; dice <= 6; ++dice) {
