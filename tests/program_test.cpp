@@ -59,8 +59,13 @@ int status_of(pid_t pid, long* peak_kib = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The game's command line. The tests of a cross build run under an emulator
+// (DICE_GUESS_EMULATOR, its command), which must start the game as well.
+const char* const game_command[] = {DICE_GUESS_EMULATOR DICE_GUESS_EXECUTABLE, "--help", "-x", nullptr};
+const bool emulated = std::strcmp(game_command[0], DICE_GUESS_EXECUTABLE) != 0;
+
 [[noreturn]] void exec_game() {
-    ::execl(DICE_GUESS_EXECUTABLE, "dice-guess", "--help", "-x", static_cast<char*>(nullptr));
+    ::execv(game_command[0], const_cast<char* const*>(game_command));
     ::_exit(127);
 }
 
@@ -190,7 +195,8 @@ std::FILE* file_of_blocks(const std::string& block, std::size_t blocks, const st
 
 // A line is judged as it arrives: however long, it costs the game no more
 // memory than a short one. (A sanitized build's shadow memory swamps the
-// figure, so there only the verdict is checked.)
+// figure, so there only the verdict is checked; under an emulator, its own
+// memory comes on top, as a session that ends at once shows.)
 TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
     constexpr std::size_t block = 64 * 1024;
     constexpr std::size_t blocks = 1024;  // 64 MiB
@@ -204,6 +210,7 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
         {"64 MiB of spaces around 3", padding, "3" + padding + "\nno\n", nullptr},
         {"64 MiB of 0xFF", std::string(block, '\xFF'), "\nno\n", "Please, Enter a number"},
     };
+    const long emulator_kib = emulated ? run_game("").peak_kib : 0;
     for (const auto& c : cases) {
         const outcome result = run_game_on(file_of_blocks(c.block, blocks, c.tail));
         EXPECT_EQ(result.status, 0) << c.name;
@@ -215,7 +222,7 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
         EXPECT_EQ(lines[5], expected) << c.name;
         EXPECT_EQ(lines[6], std::string(replay_prompt) + "Exiting the application.") << c.name;
 #if !DICE_GUESS_SANITIZED
-        EXPECT_LT(result.peak_kib, 8 * 1024) << c.name;
+        EXPECT_LT(result.peak_kib, emulator_kib + 8 * 1024) << c.name;
 #endif
     }
 }
@@ -289,12 +296,15 @@ TEST(program_over_pipes, reports_running_out_of_memory_in_one_line) {
 #if DICE_GUESS_SANITIZED
     GTEST_SKIP() << "the sanitizers' allocator stands in the place of the one that fails";
 #endif
+    // Under qemu-user, the preload goes to the game and not to the emulator.
+    const char* const preload_variable = emulated ? "QEMU_SET_ENV" : "LD_PRELOAD";
+    const std::string preload = std::string(emulated ? "LD_PRELOAD=" : "") + FAILING_MALLOC;
     for (const char* nth : {"1", "2"}) {
-        ::setenv("LD_PRELOAD", FAILING_MALLOC, 1);
+        ::setenv(preload_variable, preload.c_str(), 1);
         ::setenv("DICE_GUESS_FAIL_SIZE", "65536", 1);
         ::setenv("DICE_GUESS_FAIL_NTH", nth, 1);
         const outcome run = run_game("3\nno\n");
-        ::unsetenv("LD_PRELOAD");
+        ::unsetenv(preload_variable);
         ::unsetenv("DICE_GUESS_FAIL_SIZE");
         ::unsetenv("DICE_GUESS_FAIL_NTH");
         EXPECT_EQ(run.status, 1) << "allocation " << nth;
