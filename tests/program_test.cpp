@@ -210,7 +210,9 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
         {"64 MiB of spaces around 3", padding, "3" + padding + "\nno\n", nullptr},
         {"64 MiB of 0xFF", std::string(block, '\xFF'), "\nno\n", "Please, Enter a number"},
     };
+#if !DICE_GUESS_SANITIZED
     const long emulator_kib = emulated ? run_game("").peak_kib : 0;
+#endif
     for (const auto& c : cases) {
         const outcome result = run_game_on(file_of_blocks(c.block, blocks, c.tail));
         EXPECT_EQ(result.status, 0) << c.name;
