@@ -32,7 +32,8 @@ case $mode in
     [[ $(files_under "$work/prefix") == "$expected" ]] || fail "installed: $(files_under "$work/prefix")"
     plays "$work/prefix/bin/dice-guess"
     if command -v mandoc > /dev/null; then mandoc -T lint -W warning "$work/prefix/share/man/man6/dice-guess.6"; fi
-    rendered=$(MANWIDTH=80 man --warnings -l "$work/prefix/share/man/man6/dice-guess.6" 2> "$work/man.err")
+    # In a UTF-8 locale, whatever the caller's: the page shows digits of other scripts.
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/prefix/share/man/man6/dice-guess.6" 2> "$work/man.err")
     [[ ! -s $work/man.err ]] || fail "man -l: $(cat "$work/man.err")"
     grep -q 'EXIT STATUS' <<< "$rendered" || fail "the manual page did not render"
     [[ $(head -n 1 <<< "$rendered") == *'dice-guess Manual'* ]] || fail "the manual page names another manual"
