@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the game as a user would and plays a scripted session with what
 # was installed.
-#   install_test.sh install BUILD_DIR   cmake --install into a temporary prefix
-#   install_test.sh package BUILD_DIR   cpack -G DEB, unpacked with dpkg-deb -x
-# Exits 77 (skipped) when a packaging tool is missing.
+#   install_test.sh install BUILD_DIR [EMULATOR...]   cmake --install into a temporary prefix
+#   install_test.sh package BUILD_DIR [EMULATOR...]   cpack -G DEB, unpacked with dpkg-deb -x
+# The game of a cross build plays under EMULATOR, the command that runs the
+# target's programs. Exits 77 (skipped) when a packaging tool is missing.
 set -euo pipefail
 mode=$1
 build=$(cd "$2" && pwd)
+emulator=("${@:3}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -14,7 +16,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 plays() {  # the executable plays a scripted session to its end
   local game=$1 out
-  out=$(printf '3\nmaybe\nYES\n9\nno\n' | "$game" --ignored-argument) || fail "$game exited with $?"
+  out=$(printf '3\nmaybe\nYES\n9\nno\n' | "${emulator[@]}" "$game" --ignored-argument) || fail "$game exited with $?"
   grep -qF "(yes/no) Invalid response. Please enter 'yes' or 'no'." <<< "$out" || fail "no invalid-response line"
   grep -qx 'Please, Enter a number between (1, 6) ' <<< "$out" || fail "no out-of-range line"
   [[ $(tail -n 1 <<< "$out") == *'Exiting the application.' ]] || fail "did not end with the exit line"
@@ -31,7 +33,8 @@ case $mode in
     plays "$work/prefix/bin/dice-guess"
     if command -v mandoc > /dev/null; then mandoc -T lint -W warning "$work/prefix/share/man/man6/dice-guess.6"; fi
     page=$work/prefix/share/man/man6/dice-guess.6
-    rendered=$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2> "$work/man.err")
+    # In a UTF-8 locale, whatever the caller's: the page shows digits of other scripts.
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2> "$work/man.err")
     [[ ! -s $work/man.err ]] || fail "man -l: $(cat "$work/man.err")"
     grep -q 'EXIT STATUS' <<< "$rendered" || fail "the manual page did not render"
     [[ $(head -n 1 <<< "$rendered") == *'dice-guess Manual'* ]] || fail "the manual page names another manual"
@@ -47,8 +50,9 @@ case $mode in
   package)
     for tool in cpack dpkg-deb dpkg-shlibdeps; do command -v "$tool" > /dev/null || exit 77; done
     (cd "$build" && cpack -G DEB -B "$work/package" > "$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
-    deb=$work/package/dice-guess_1.0.0_amd64.deb
-    [[ -f $deb ]] || fail "no $deb"
+    debs=("$work"/package/dice-guess_1.0.0_*.deb)  # named for the target's architecture
+    deb=${debs[0]}
+    [[ ${#debs[@]} == 1 && -f $deb ]] || fail "no one package: ${debs[*]}"
     [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "section"
     # The C++ runtime is linked in: the C library is all that the game needs.
     depends=$(dpkg-deb -f "$deb" Depends)

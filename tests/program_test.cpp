@@ -59,8 +59,13 @@ int status_of(pid_t pid, long* peak_kib = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The game's command line. The tests of a cross build run under an emulator
+// (DICE_GUESS_EMULATOR, its command), which must start the game as well.
+const char* const game_command[] = {DICE_GUESS_EMULATOR DICE_GUESS_EXECUTABLE, "--help", "-x", nullptr};
+const bool emulated = std::strcmp(game_command[0], DICE_GUESS_EXECUTABLE) != 0;
+
 [[noreturn]] void exec_game() {
-    ::execl(DICE_GUESS_EXECUTABLE, "dice-guess", "--help", "-x", static_cast<char*>(nullptr));
+    ::execv(game_command[0], const_cast<char* const*>(game_command));
     ::_exit(127);
 }
 
@@ -194,7 +199,8 @@ std::FILE* file_of_blocks(const std::string& block, std::size_t blocks, const st
 
 // A line is judged as it arrives: however long, it costs the game no more
 // memory than a short one. (A sanitized build's shadow memory swamps the
-// figure, so there only the verdict is checked.)
+// figure, so there only the verdict is checked; under an emulator, its own
+// memory comes on top, as a session that ends at once shows.)
 TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
     constexpr std::size_t block = 64 * 1024;
     constexpr std::size_t blocks = 1024;  // 64 MiB
@@ -208,6 +214,9 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
         {"64 MiB of spaces around 3", padding, "3" + padding + "\nno\n", nullptr},
         {"64 MiB of 0xFF", std::string(block, '\xFF'), "\nno\n", "Please, Enter a number"},
     };
+#if !DICE_GUESS_SANITIZED
+    const long emulator_kib = emulated ? run_game("").peak_kib : 0;
+#endif
     for (const auto& c : cases) {
         const outcome result = run_game_on(file_of_blocks(c.block, blocks, c.tail));
         EXPECT_EQ(result.status, 0) << c.name;
@@ -219,7 +228,7 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
         EXPECT_EQ(lines[5], expected) << c.name;
         EXPECT_EQ(lines[6], std::string(replay_prompt) + "Exiting the application.") << c.name;
 #if !DICE_GUESS_SANITIZED
-        EXPECT_LT(result.peak_kib, 8 * 1024) << c.name;
+        EXPECT_LT(result.peak_kib, emulator_kib + 8 * 1024) << c.name;
 #endif
     }
 }
@@ -305,9 +314,12 @@ TEST(program_over_pipes, plays_or_reports_running_out_of_memory_whichever_alloca
 #if DICE_GUESS_SANITIZED
     GTEST_SKIP() << "the sanitizers' allocator stands in the place of the one that fails";
 #endif
+    // Under qemu-user, the preload goes to the game and not to the emulator.
+    const char* const preload_variable = emulated ? "QEMU_SET_ENV" : "LD_PRELOAD";
+    const std::string preload = std::string(emulated ? "LD_PRELOAD=" : "") + FAILING_MALLOC;
     int count_pipe[2];
     ASSERT_EQ(::pipe(count_pipe), 0);
-    ::setenv("LD_PRELOAD", FAILING_MALLOC, 1);
+    ::setenv(preload_variable, preload.c_str(), 1);
     ::setenv("DICE_GUESS_COUNT_FD", std::to_string(count_pipe[1]).c_str(), 1);
     const outcome normal = run_game("3\nno\n");
     ::unsetenv("DICE_GUESS_COUNT_FD");
@@ -322,7 +334,7 @@ TEST(program_over_pipes, plays_or_reports_running_out_of_memory_whichever_alloca
         EXPECT_TRUE(plays_or_reports_memory(run_game("3\nno\n"))) << "allocations fail from the " << k << "th on";
     }
     ::unsetenv("DICE_GUESS_FAIL_FROM");
-    ::unsetenv("LD_PRELOAD");
+    ::unsetenv(preload_variable);
 }
 
 // Under every limit of address space, in steps of 8 KiB, from where the game
@@ -335,6 +347,7 @@ TEST(program_over_pipes, plays_or_reports_running_out_of_memory_under_every_addr
 #if DICE_GUESS_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve address space by the terabyte";
 #endif
+    if (emulated) GTEST_SKIP() << "the limit would fall on the emulator, which maps far more than the game";
     bool mapped = false;
     bool played = false;
     for (rlim_t limit = 512 * 1024; limit <= 64 * 1024 * 1024 && !played; limit += 8 * 1024) {
