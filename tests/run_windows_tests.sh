@@ -11,6 +11,7 @@ export WINEPREFIX=$build/wine WINEDEBUG=-all
 trap 'wineserver -k 2> /dev/null || true' EXIT
 # wine's server would inherit CTest's output pipe and hold every test up:
 # started first and apart, it inherits nothing.
+mkdir -p "$WINEPREFIX"  # the server starts only in a folder that is there
 setsid wineserver -p < /dev/null > /dev/null 2>&1 || true  # it may run already
 wine wineboot < /dev/null > /dev/null 2>&1
 ctest --test-dir "$build" --output-on-failure
