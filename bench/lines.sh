@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 kinds=("$@")
 ((${#kinds[@]})) || kinds=(ff e-ff surrogates ideographic-spaces no-break-spaces ascii-zeros devanagari-zeros
-                          full-width-nines ascii-nines spaces)
+                          full-width-nines ascii-nines spaces lone-cr-answers)
 
 instructions() {
   valgrind --tool=callgrind --callgrind-out-file=/dev/null "$game" < "$1" 2>&1 > /dev/null |

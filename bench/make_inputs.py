@@ -32,6 +32,7 @@ LINES = {
     "full-width-nines": (b"", ("\uff19" * 4300 + "\nyes\n").encode(), b"3\nno\n"),
     "ascii-nines": (b"", b"9", b"\nno\n"),
     "spaces": (b"", b" ", b"3\nno\n"),
+    "lone-cr-answers": (b"3\n", b"yessssssss\r", b"no\n"),
 }
 
 

@@ -5,9 +5,10 @@
 
 Number entries use the targets' encoding: a framing that says where pieces end
 (a count, then that many lengths in bytes less one, a piece that would end
-inside a character ending after it; a count of 0 is one piece), then the entry, in which a byte below 0x80 is itself and 0x80 + i is
-piece i of entry_from_bytes.cpp (0-24 white space, 25-114 digits of nine
-scripts, 115-127 near misses).
+inside a character ending after it; a count of 0 is one piece), then the
+entry, in which a byte below 0x80 is itself and 0x80 + i is piece i of
+entry_from_bytes.cpp (0-24 white space, 25-114 digits of nine scripts,
+115-127 near misses).
 """
 import hashlib
 import pathlib
@@ -26,6 +27,9 @@ line_inputs = [
     b"\x80\xbf3", b"\xc0\xc1\xf5\xff", b"\xc0\xaf", b"\xe0\x80\xaf", b"\xf0\x80\x80\xaf", b"\xed\xa0\x80",
     b"\xf4\x90\x80\x80", b"\xf1\x80", b"\xe2\x823\xf0\x9f\x984", b"\xe2\x82\n\xf0\x9f\r\n", b"\xe2\xe2\x82\xac",
     ("\u0663" * 40 + "\r\n" + " " * 70 + "3\n").encode(),
+    b"x\n4\nyes\n12345678", b"x\n4\r\nyes\r\n12345678", b"x\n4\ryes\r1234567", b"x\n1234567\r\n8\r9",
+    b"x\n1234567\r", b"yes\r" * 20 + b"no\n", b"x\n123456789012\r\n12345678901234\r123456789012345\n",
+    b"x\n123456789012345\r",
 ]
 line_framings = [bytes([63, 0, 255]), bytes([0, 0, 0]), bytes([15, 2, 2, 6]), bytes([3, 3, 0, 1, 2])]
 

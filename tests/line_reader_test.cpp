@@ -77,6 +77,17 @@ std::optional<std::string> next_line(line_reader& reader) {
     return line.text();
 }
 
+// The lines of text whose line ends are LF alone.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
 struct lines_case {
     const char* heading;
     std::string bytes;
@@ -84,8 +95,8 @@ struct lines_case {
 };
 
 // Every case holds for every chunk size, so a chunk edge falls inside every
-// multi-byte sequence and between every CR and LF; and with a buffer of one
-// word or more, where a short line is found a word at a time, and with one
+// multi-byte sequence and between every CR and LF; and with a buffer of two
+// words or more, where a short line is found a word at a time, and with one
 // smaller than a word.
 TEST(line_reader, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) {
     const lines_case cases[] = {
@@ -98,6 +109,18 @@ TEST(line_reader, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) {
         {"LF CR", "a\n\rb", {"a", "", "b"}},
         {"CR at the end of a word", "1234567\r\n8\r9", {"1234567", "8", "9"}},
         {"line end just past a word", "12345678\n123456789\r\n", {"12345678", "123456789"}},
+        // After a first line, the rest lies in the buffer when the next line
+        // starts, where a word is tested at once: each kind of line end there.
+        {"LF in a word", "x\n4\nyes\n12345678", {"x", "4", "yes", "12345678"}},
+        {"CR LF in a word", "x\n4\r\nyes\r\n12345678", {"x", "4", "yes", "12345678"}},
+        {"lone CR in a word", "x\n4\ryes\r1234567", {"x", "4", "yes", "1234567"}},
+        {"CR LF at the end of a word", "x\n1234567\r\n8\r9", {"x", "1234567", "8", "9"}},
+        {"CR last of what is read", "x\n1234567\r", {"x", "1234567"}},
+        {"line ends in the second word", "x\n123456789\n123456789012\r\n12345678901234\r123456789012345\n1234567890123456\n",
+         {"x", "123456789", "123456789012", "12345678901234", "123456789012345", "1234567890123456"}},
+        {"CR last of the second word", "x\n123456789012345\r\n1234567890123456\r", {"x", "123456789012345", "1234567890123456"}},
+        {"a tab before the line end", "x\n \t3\t\n\t\r\n", {"x", " \t3\t", "\t"}},
+        {"lone CRs before an LF far on", repeat("yes\r", 20) + "no\n", lines_of(repeat("yes\n", 20) + "no")},
         {"last line cut short", "yes\nno", {"yes", "no"}},
         {"white space kept", " \t3 \v\f", {" \t3 \v\f"}},
         {"NUL is a character", std::string("3\0\n\0", 4), {std::string("3\0", 2), std::string("\0", 1)}},

@@ -443,12 +443,18 @@ TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_outp
 
 // The player typed 3 and ended input there (Ctrl-D twice): the 3 is the
 // guess, and the game's lines start on a line of their own, not after the 3.
+// With standard error closed too, when the prompts come on standard output.
 TEST(program_on_a_terminal, starts_a_fresh_line_when_input_ends_inside_one) {
-    const outcome run = run_on_terminal("3\x04\x04", "Guess the Roll Dice! \r\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("Guess the Roll Dice! \n3\n--------------------\nThe Dice is [1-6] "
-                                                      "\nYou (Won|Lost)!\n$")))
-        << run.out;
+    for (const error_to err : {error_to::file, error_to::closed}) {
+        const outcome run = run_on_terminal("3\x04\x04", "Guess the Roll Dice! \r\n", err);
+        EXPECT_EQ(run.status, 0);
+        // The replay question, on standard output here when standard error is
+        // closed, has its line closed too once input has ended.
+        const std::string question = err == error_to::closed ? "Do you want to run the app again\\? \\(yes/no\\) \n" : "";
+        EXPECT_TRUE(std::regex_search(
+            run.out, std::regex("\n3\n--------------------\nThe Dice is [1-6] \nYou (Won|Lost)!\n" + question + "$")))
+            << run.out;
+    }
 }
 
 TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {

@@ -35,9 +35,6 @@ std::size_t repeat_run(const char* p, std::size_t n, const char* unit, std::size
 
 }  // namespace plain
 
-// Every length through each step of the scans and past them, with a stray byte
-// at every place, and every byte value as that stray: the edges of each word
-// and each step, and the bytes next to those that stop a scan.
 // Every byte value at every place of the word, with a byte below the limit
 // (or just above it) after it, which must not hide it nor be found before it.
 TEST(word_scan, first_below_finds_the_first_byte_below_the_limit) {

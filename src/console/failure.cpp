@@ -1,17 +1,20 @@
+#include "console/failure.h"
+
 #include <cstddef>
 #include <cstdlib>
-#include <string_view>
 
 #include "console/standard_console.h"
+#include "text/utf8.h"
 
 namespace dice_guess {
 
 void report_failure(std::string_view what, std::string_view reason) {
     // Built in place: this may be the report that memory ran out.
-    char line[512];
+    char line[1024];
+    constexpr std::size_t room = sizeof line - standard_line_break.size();  // the line break always fits
     std::size_t size = 0;
     const auto append = [&](std::string_view part) {
-        const std::size_t n = part.size() < sizeof line - size ? part.size() : sizeof line - size;
+        const std::size_t n = part.size() < room - size ? part.size() : room - size;
         part.copy(line + size, n);
         size += n;
     };
@@ -21,10 +24,9 @@ void report_failure(std::string_view what, std::string_view reason) {
         append(": ");
         append(reason);
     }
-    // The line break always fits: the text gives way to it.
-    if (size > sizeof line - standard_line_break.size()) size = sizeof line - standard_line_break.size();
-    append(standard_line_break);
-    write_standard_error(std::string_view(line, size));
+    size = utf8::whole_characters_end(line, size);  // a text cut short ends on a character boundary
+    standard_line_break.copy(line + size, standard_line_break.size());
+    write_standard_error(std::string_view(line, size + standard_line_break.size()));
     std::_Exit(1);
 }
 

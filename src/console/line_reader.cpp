@@ -12,6 +12,12 @@ bool line_reader::read_more() {
     if (begin_ != 0) {
         std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
         end_ -= begin_;
+        if (lf_search_ >= begin_) {
+            lf_search_ -= begin_;
+        } else {
+            lf_search_ = 0;
+            lf_found_ = false;
+        }
         begin_ = 0;
     }
     const std::size_t got = source_.read_some(buffer_ + end_, capacity_ - end_);
@@ -20,14 +26,23 @@ bool line_reader::read_more() {
     return got != 0;
 }
 
-// The first LF or CR in [from, end_), or end_: the C library's memchr, which
-// is as fast as a scan gets on every system.
-std::size_t line_reader::line_end_in(std::size_t from) const {
-    const char* p = buffer_ + from;
-    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', end_ - from));
-    const std::size_t before_lf = lf != nullptr ? static_cast<std::size_t>(lf - p) : end_ - from;
-    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', before_lf));
-    return from + (cr != nullptr ? static_cast<std::size_t>(cr - p) : before_lf);
+// The first LF or CR in [from, end_), or end_, found with the C library's
+// memchr, which compilers and C libraries make fast on every processor. The
+// search for the next LF is remembered, so that lines that end in a lone CR
+// do not search the same bytes for an LF again and again.
+std::size_t line_reader::line_end_in(std::size_t from) {
+    if (lf_search_ < from) {  // what is known lies behind
+        lf_search_ = from;
+        lf_found_ = false;
+    }
+    if (!lf_found_) {
+        const auto* lf = static_cast<const char*>(std::memchr(buffer_ + lf_search_, '\n', end_ - lf_search_));
+        lf_found_ = lf != nullptr;
+        lf_search_ = lf_found_ ? static_cast<std::size_t>(lf - buffer_) : end_;
+    }
+    const std::size_t before_lf = lf_found_ ? lf_search_ : end_;
+    const auto* cr = static_cast<const char*>(std::memchr(buffer_ + from, '\r', before_lf - from));
+    return cr != nullptr ? static_cast<std::size_t>(cr - buffer_) : before_lf;
 }
 
 // [begin_, at) is part of a line that goes on.

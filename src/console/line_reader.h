@@ -2,6 +2,7 @@
 // in a buffer of fixed size whatever the length of a line.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -49,7 +50,9 @@ public:
     // Reads from `source` into `buffer`, at least min_block_size bytes, which
     // must outlive the reader.
     line_reader(byte_source& source, std::span<char> buffer)
-        : source_(source), buffer_(buffer.data()), capacity_(buffer.size()) {}
+        : source_(source), buffer_(buffer.data()), capacity_(buffer.size()) {
+        assert(capacity_ >= min_block_size);
+    }
     line_reader(const line_reader&) = delete;
     line_reader& operator=(const line_reader&) = delete;
 
@@ -59,15 +62,15 @@ public:
     template <class Sink>
     bool next_line(Sink& sink) {
         // A short line that lies whole in the buffer, as nearly every typed or
-        // scripted line does: one word says where it ends, if the first
-        // control character in it (LF and CR are the last but one and the
-        // last) is a line end. A CR that ends the line must have the byte after
-        // it here, to tell CR LF.
-        if (!skip_lf_ && end_ - begin_ >= word_scan::word_size) {
+        // scripted line does: a word or two say where it ends, if the first
+        // byte in them up to CR (every control character but those after CR)
+        // is a line end. A CR that ends the line must have the byte after it
+        // here, to tell CR LF.
+        if (!skip_lf_ && end_ - begin_ >= 2 * word_scan::word_size) {
             const char* at = buffer_ + begin_;
-            const std::size_t end = word_scan::first_below<'\r' + 1>(at);
-            if (end < word_scan::word_size &&
-                (at[end] == '\n' || (at[end] == '\r' && begin_ + end + 1 < end_))) {
+            std::size_t end = word_scan::first_below<'\r' + 1>(at);
+            if (end == word_scan::word_size) end += word_scan::first_below<'\r' + 1>(at + word_scan::word_size);
+            if (end < 2 * word_scan::word_size && (at[end] == '\n' || (at[end] == '\r' && end + 1 < end_ - begin_))) {
                 sink.take(std::string_view(at, end));
                 begin_ += end + 1 + (at[end] == '\r' && at[end + 1] == '\n');
                 cut_short_ = false;
@@ -89,7 +92,7 @@ private:
     // The next piece of the line under way, or the first of the next line.
     // Its text is valid until the next call.
     line_piece next_piece();
-    std::size_t line_end_in(std::size_t from) const;
+    std::size_t line_end_in(std::size_t from);
     line_piece piece_up_to(std::size_t at);
     line_piece last_piece(std::string_view text, bool by_end_of_input);
     bool read_more();
@@ -99,6 +102,10 @@ private:
     std::size_t capacity_;
     std::size_t begin_ = 0;  // unread bytes are [begin_, end_)
     std::size_t end_ = 0;
+    // No LF in the bytes from where the last search began to lf_search_; and
+    // there, an LF if lf_found_ (else lf_search_ is the end of what was read).
+    std::size_t lf_search_ = 0;
+    bool lf_found_ = false;
     bool ended_ = false;
     bool skip_lf_ = false;       // the last line ended at a CR
     bool line_started_ = false;  // a piece of the line under way is out

@@ -7,7 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "console/standard_console.h"
+#include "console/failure.h"
 
 namespace dice_guess {
 namespace {

@@ -45,7 +45,8 @@ class stream_console final : private byte_source {
 public:
     explicit stream_console(Streams streams)
         : streams_(std::move(streams)),
-          prompts_to_error_(streams_.input_is_terminal() && streams_.output_is_terminal()),
+          at_terminal_(streams_.input_is_terminal() && streams_.output_is_terminal()),
+          prompts_to_error_(at_terminal_),
           reader_(*this, input_) {}
     stream_console(const stream_console&) = delete;
     stream_console& operator=(const stream_console&) = delete;
@@ -66,7 +67,7 @@ public:
             if (!breaks_line && prompt_stream_is_terminal()) end_open_prompt_line();
             return false;
         }
-        if (prompts_to_error_ && reader_.last_line_cut_short()) after_line_cut_short();
+        if (at_terminal_ && reader_.last_line_cut_short()) after_line_cut_short();
         return true;
     }
 
@@ -103,9 +104,8 @@ private:
         return streams_.read_input(buffer, capacity);
     }
 
-    bool prompt_stream_is_terminal() const {
-        return prompts_to_error_ || streams_.output_is_terminal();
-    }
+    // Prompts go to a terminal only if standard output is one.
+    bool prompt_stream_is_terminal() const { return streams_.output_is_terminal(); }
 
     // Appends to the output buffer; the inline part takes what fits.
     void put(std::string_view bytes) {
@@ -134,13 +134,18 @@ private:
 
     // A prompt on a terminal's standard error, after every earlier line. If
     // standard error refuses it (closed, full), the player would never see a
-    // question: it goes to standard output then, this one and every later one.
+    // question: what it did not take goes to standard output then, and every
+    // later prompt too.
     [[gnu::noinline]] void prompt_on_error(std::string_view text, bool breaks_line) {
         flush();
-        if (streams_.write_error(text) && (!breaks_line || streams_.write_error(line_break))) return;
-        prompts_to_error_ = false;
-        put(text);
-        if (breaks_line) put(line_break);
+        if (!streams_.write_error(text)) {
+            prompts_to_error_ = false;
+            put(text);
+            if (breaks_line) put(line_break);
+        } else if (breaks_line && !streams_.write_error(line_break)) {
+            prompts_to_error_ = false;
+            put(line_break);
+        }
     }
 
     // Input ended with the prompt's line still open on a terminal: close it, so
@@ -155,6 +160,7 @@ private:
     [[gnu::noinline]] void after_line_cut_short() { put(line_break); }
 
     Streams streams_;
+    const bool at_terminal_;  // standard input and output both terminals
     bool prompts_to_error_;
     std::size_t output_size_ = 0;
     char output_[output_capacity];

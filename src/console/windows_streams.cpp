@@ -1,6 +1,7 @@
 #include "console/windows_streams.h"
 
-#include "console/standard_console.h"
+#include "console/failure.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <string_view>
@@ -81,15 +82,10 @@ bool write_to_error(HANDLE handle, std::string_view bytes) {
     if (!is_console(handle)) return write_all(handle, bytes);
     constexpr int chunk_bytes = 1024;
     wchar_t units[chunk_bytes];  // a byte of UTF-8 gives at most one unit
-    const auto continues = [&](std::size_t i) { return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
     while (!bytes.empty()) {
         std::size_t chunk = bytes.size() < chunk_bytes ? bytes.size() : chunk_bytes;
         // A character that does not fit whole goes with the next chunk.
-        if (chunk < bytes.size()) {
-            std::size_t cut = chunk;
-            while (cut > chunk - 3 && continues(cut)) --cut;
-            if (!continues(cut)) chunk = cut;
-        }
+        if (chunk < bytes.size()) chunk = utf8::whole_characters_end(bytes.data(), chunk);
         const int count = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(chunk), units, chunk_bytes);
         DWORD written = 0;
         for (int done = 0; done < count; done += static_cast<int>(written)) {

@@ -1,9 +1,11 @@
 #include "game/number_grammar.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "game/character_class.h"
+#include "game/unicode_tables.h"
 #include "text/utf8.h"
 #include "text/word_scan.h"
 
@@ -41,6 +43,11 @@ inline std::size_t skip_white_space(const char* p, std::size_t n, std::size_t po
     return skip_more_white_space(p, n, pos);
 }
 
+// The ten digits of every decade share all but their last byte, whose six
+// low bits leave room for nine more after the zero's.
+static_assert(std::ranges::all_of(unicode_tables::digit_zeros, [](char32_t zero) { return (zero & 0x3F) <= 0x3F - 9; }),
+              "a decade's digits differ in more than their last byte: decode them one by one");
+
 // The digit value of c, or -1. Digits of one entry mostly come from one
 // script: the decade of the last digit is tried before the table.
 inline int digit_of(char32_t c, char32_t& zero) {
@@ -51,8 +58,7 @@ inline int digit_of(char32_t c, char32_t& zero) {
 }
 
 // The digits of one decade, as bytes: `length` bytes each, the same but for
-// the last, which runs from that of the zero. Decades whose ten digits do not
-// share all but their last byte are not described here.
+// the last, which runs from that of the zero.
 struct decade_bytes {
     char zero[utf8::max_length];
     std::size_t length;
@@ -115,7 +121,6 @@ void take_decade_run(const char* p, std::size_t n, std::size_t& pos, std::size_t
     decade_bytes decade;
     decade.length = length;
     for (std::size_t k = 0; k < length; ++k) decade.zero[k] = p[pos - length + k];
-    if ((scan.zero & 0x3F) > 0x3F - 9) return;  // the ten span two last bytes: decode each
     decade.zero[length - 1] = static_cast<char>(decade.zero[length - 1] - value);
     // No further than the digits that may still come; a digit past the limit
     // is left for the caller, which turns the entry down.

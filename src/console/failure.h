@@ -1,0 +1,17 @@
+// The report of a failure that ends the program.
+#pragma once
+
+#include <string_view>
+
+namespace dice_guess {
+
+// Writes the bytes to standard error as they are, allocating nothing; there
+// is nowhere to say that it failed. Each platform's streams define it.
+void write_standard_error(std::string_view bytes);
+
+// Ends the program with status 1 after the line "dice-guess: <what>: <reason>"
+// (or "dice-guess: <what>" without a reason) on standard error. Needs no
+// memory, so that it works when none is left.
+[[noreturn]] void report_failure(std::string_view what, std::string_view reason = {});
+
+}  // namespace dice_guess
