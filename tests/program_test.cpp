@@ -384,7 +384,7 @@ TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
 // error captured apart; returns what the terminal showed, CR LF made LF. The
 // player types once the terminal shows `typed_after`, as a player would; the
 // terminal echoes what is typed the moment it is typed.
-enum class error_to { file, closed, dev_full };
+enum class error_to { file, closed, dev_full, broken_pipe };
 
 outcome run_on_terminal(const std::string& typed, const std::string& typed_after = "", error_to err = error_to::file) {
     int master = -1;
@@ -401,6 +401,14 @@ outcome run_on_terminal(const std::string& typed, const std::string& typed_after
             case error_to::file: ::dup2(::fileno(err_file), 2); break;
             case error_to::closed: ::close(2); break;
             case error_to::dev_full: ::dup2(::open("/dev/full", O_WRONLY), 2); break;
+            case error_to::broken_pipe: {  // as with 2> >(head -n 1), once head has its line
+                int ends[2];
+                if (::pipe(ends) != 0) ::_exit(127);
+                ::close(ends[0]);
+                ::dup2(ends[1], 2);
+                ::signal(SIGPIPE, SIG_DFL);
+                break;
+            }
         }
         exec_game();
     }
@@ -469,10 +477,12 @@ TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
     EXPECT_EQ(at_guess.out.find("--------------------"), std::string::npos);
 }
 
-// With standard error closed or full, the player would never see a question:
-// they go to standard output, with the game's lines.
+// With standard error closed, full or a pipe whose reader has gone, the
+// player would never see a question: they go to standard output, with the
+// game's lines, and the game plays on (a reader of standard error that has
+// gone does not end it by SIGPIPE).
 TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses) {
-    for (const error_to err : {error_to::closed, error_to::dev_full}) {
+    for (const error_to err : {error_to::closed, error_to::dev_full, error_to::broken_pipe}) {
         const outcome run = run_on_terminal("3\nyes\n4\nno\n", "", err);
         EXPECT_EQ(run.status, 0);
         const auto count = [&](const std::string& text) {

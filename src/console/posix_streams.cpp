@@ -1,10 +1,12 @@
 #include "console/posix_streams.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "console/failure.h"
@@ -39,6 +41,30 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes all of `bytes` to standard error (or what stands for it); false if
+// it refuses. A reader of standard error that has gone must not end the game
+// as a reader of standard output does: SIGPIPE is held back while writing,
+// and the one that the write raised, if any, is taken.
+bool write_to_error(int fd, std::string_view bytes) {
+    sigset_t pipe_signal;
+    sigset_t old_mask;
+    sigset_t pending_before;
+    ::sigemptyset(&pipe_signal);
+    ::sigaddset(&pipe_signal, SIGPIPE);
+    ::sigprocmask(SIG_BLOCK, &pipe_signal, &old_mask);
+    ::sigpending(&pending_before);
+    const bool written = write_all(fd, bytes);
+    const int error = errno;
+    if (!written && error == EPIPE && !::sigismember(&pending_before, SIGPIPE)) {
+        const timespec now = {0, 0};
+        while (::sigtimedwait(&pipe_signal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    ::sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+    errno = error;
+    return written;
+}
+
 // Ends the program: "dice-guess: <what>: <the system's message>", status 1.
 [[noreturn]] void fail(std::string_view what, int error) {
     const char* reason = std::strerror(error);
@@ -67,8 +93,8 @@ void posix_streams::write_output(std::string_view bytes) {
     if (!write_all(output_fd_, bytes)) fail("write error", errno);
 }
 
-bool posix_streams::write_error(std::string_view bytes) { return write_all(error_fd_, bytes); }
+bool posix_streams::write_error(std::string_view bytes) { return write_to_error(error_fd_, bytes); }
 
-void write_standard_error(std::string_view line) { (void)write_all(2, line); }
+void write_standard_error(std::string_view line) { (void)write_to_error(2, line); }
 
 }  // namespace dice_guess
