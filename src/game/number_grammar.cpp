@@ -45,7 +45,8 @@ inline std::size_t skip_white_space(const char* p, std::size_t n, std::size_t po
 
 // The ten digits of every decade share all but their last byte, whose six
 // low bits leave room for nine more after the zero's.
-static_assert(std::ranges::all_of(unicode_tables::digit_zeros, [](char32_t zero) { return (zero & 0x3F) <= 0x3F - 9; }),
+static_assert(std::all_of(unicode_tables::digit_zeros.begin(), unicode_tables::digit_zeros.end(),
+                          [](char32_t zero) { return (zero & 0x3F) <= 0x3F - 9; }),
               "a decade's digits differ in more than their last byte: decode them one by one");
 
 // The digit value of c, or -1. Digits of one entry mostly come from one
