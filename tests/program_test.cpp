@@ -454,7 +454,10 @@ TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_outp
 // With standard error closed too, when the prompts come on standard output.
 TEST(program_on_a_terminal, starts_a_fresh_line_when_input_ends_inside_one) {
     for (const error_to err : {error_to::file, error_to::closed}) {
-        const outcome run = run_on_terminal("3\x04\x04", "Guess the Roll Dice! \r\n", err);
+        // Typed once the guess prompt is out: on standard error before, on the
+        // terminal itself when standard error is closed.
+        const std::string prompt_out = err == error_to::closed ? "Enter a number between 1 & 6 \r\n" : "Guess the Roll Dice! \r\n";
+        const outcome run = run_on_terminal("3\x04\x04", prompt_out, err);
         EXPECT_EQ(run.status, 0);
         // The replay question, on standard output here when standard error is
         // closed, has its line closed too once input has ended.
