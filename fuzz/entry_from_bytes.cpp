@@ -41,10 +41,7 @@ entry_in_pieces entry_from_bytes(const std::uint8_t* data, std::size_t size) {
     entry_in_pieces out;
     out.entry = raw;
     if (!lengths.empty()) {
-        std::vector<bool> inside_character(raw.size() + 1);
-        for (const character_span& c : well_formed_characters(raw)) {
-            for (std::size_t k = c.begin + 1; k < c.end; ++k) inside_character[k] = true;
-        }
+        const std::vector<bool> inside_character = inside_characters(raw);
         std::size_t next = 0;
         for (std::size_t end = lengths[0]; end < raw.size(); end += lengths[++next % lengths.size()]) {
             while (inside_character[end]) ++end;

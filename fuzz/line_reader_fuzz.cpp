@@ -63,10 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dice_guess::line_reader reader(source, buffer);
     std::vector<std::string> lines;
     for (checked_line line; reader.next_line(line); line = {}) {
-        std::vector<bool> inside_character(line.text.size() + 1);
-        for (const auto& c : dice_guess::model::well_formed_characters(line.text)) {
-            for (std::size_t k = c.begin + 1; k < c.end; ++k) inside_character[k] = true;
-        }
+        const std::vector<bool> inside_character = dice_guess::model::inside_characters(line.text);
         for (const std::size_t cut : line.cuts) {
             if (inside_character[cut]) std::abort();
         }

@@ -79,8 +79,8 @@ std::string encode(std::u32string_view text) {
     return out;
 }
 
-std::vector<character_span> well_formed_characters(std::string_view bytes) {
-    std::vector<character_span> spans;
+std::vector<bool> inside_characters(std::string_view bytes) {
+    std::vector<bool> inside(bytes.size() + 1);
     std::size_t i = 0;
     while (i < bytes.size()) {
         // A character is well-formed when its bytes decode to one code point
@@ -89,14 +89,14 @@ std::vector<character_span> well_formed_characters(std::string_view bytes) {
         for (std::size_t n = 1; n <= 4 && i + n <= bytes.size(); ++n) {
             const std::u32string one = decode(bytes.substr(i, n));
             if (one.size() == 1 && encode(one) == bytes.substr(i, n)) {
-                spans.push_back({i, i + n});
                 length = n;
                 break;
             }
         }
+        for (std::size_t k = i + 1; k < i + length; ++k) inside[k] = true;
         i += length;
     }
-    return spans;
+    return inside;
 }
 
 std::vector<std::string> lines(std::string_view bytes) {

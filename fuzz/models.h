@@ -17,11 +17,9 @@ std::u32string decode(std::string_view bytes);
 
 std::string encode(std::u32string_view text);
 
-// Where each well-formed character of the bytes starts, and where it ends.
-struct character_span {
-    std::size_t begin, end;
-};
-std::vector<character_span> well_formed_characters(std::string_view bytes);
+// For each place from 0 to bytes.size(), whether it lies inside a
+// well-formed character of the bytes, where no piece may end.
+std::vector<bool> inside_characters(std::string_view bytes);
 
 // The lines of the bytes, their bytes as they came: split at LF, CR LF and a
 // lone CR; a last line without terminator counts if it has a byte.

@@ -1,8 +1,6 @@
 #include "console/posix_streams.h"
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 
 #include <poll.h>

@@ -60,8 +60,7 @@ public:
         if (prompts_to_error_) {
             prompt_on_error(text, breaks_line);
         } else {
-            put(text);
-            if (breaks_line) put(line_break);
+            put_prompt(text, breaks_line);
         }
         if (!reader_.next_line(sink)) {
             if (!breaks_line && prompt_stream_is_terminal()) end_open_prompt_line();
@@ -118,6 +117,11 @@ private:
         }
     }
 
+    void put_prompt(std::string_view text, bool breaks_line) {
+        put(text);
+        if (breaks_line) put(line_break);
+    }
+
     [[gnu::noinline]] void put_past_capacity(std::string_view bytes) {
         flush();
         if (bytes.size() > output_capacity) {
@@ -140,8 +144,7 @@ private:
         flush();
         if (!streams_.write_error(text)) {
             prompts_to_error_ = false;
-            put(text);
-            if (breaks_line) put(line_break);
+            put_prompt(text, breaks_line);
         } else if (breaks_line && !streams_.write_error(line_break)) {
             prompts_to_error_ = false;
             put(line_break);
