@@ -82,6 +82,20 @@ enum class output_to {
     full_pipe,    // a no-wait pipe that nobody reads
 };
 
+// Wine now and then loses a new process before any of its code runs (the
+// loader dies, and CreateProcessW says ERROR_INTERNAL_ERROR): such a start
+// tells nothing of the game, so it is tried again, a few times at most.
+bool start_process(std::wstring& command, STARTUPINFOW& startup, PROCESS_INFORMATION& process) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                             &process)) {
+            return true;
+        }
+        if (::GetLastError() != ERROR_INTERNAL_ERROR) return false;
+    }
+    return false;
+}
+
 struct run_options {
     output_to out = output_to::pipe;
     bool input_from_nul = false;
@@ -112,7 +126,7 @@ outcome run_game(const std::string& input, run_options options = {}) {
     PROCESS_INFORMATION process = {};
     std::wstring command = L"\"" + game_path() + L"\" --ignored";
     outcome result;
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!start_process(command, startup, process)) {
         ADD_FAILURE() << "cannot start the game: error " << ::GetLastError();
         return result;
     }
