@@ -84,7 +84,8 @@ enum class output_to {
 
 // Wine now and then loses a new process before any of its code runs (the
 // loader dies, and CreateProcessW says ERROR_INTERNAL_ERROR): such a start
-// tells nothing of the game, so it is tried again, a few times at most.
+// tells nothing of the game, so it is tried again, a few times at most. Any
+// other failure, or this one three times, fails the test.
 bool start_process(std::wstring& command, STARTUPINFOW& startup, PROCESS_INFORMATION& process) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
@@ -92,6 +93,7 @@ bool start_process(std::wstring& command, STARTUPINFOW& startup, PROCESS_INFORMA
             return true;
         }
         if (::GetLastError() != ERROR_INTERNAL_ERROR) return false;
+        ::Sleep(200);  // whatever wine was busy with may have settled
     }
     return false;
 }
