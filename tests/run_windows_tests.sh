@@ -13,6 +13,6 @@ trap 'wineserver -k 2> /dev/null || true' EXIT
 # started first and apart, it inherits nothing.
 mkdir -p "$WINEPREFIX"  # the server starts only in a folder that is there
 setsid wineserver -p < /dev/null > /dev/null 2>&1 || true  # it may run already
-wine wineboot < /dev/null > /dev/null 2>&1
-ctest --test-dir "$build" --output-on-failure
+wine wineboot < /dev/null > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log"; exit 1; }
+ctest --test-dir "$build" --output-on-failure --timeout 300
 bash "$tests/windows_console_test.sh" "$build/dice-guess.exe"

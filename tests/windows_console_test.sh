@@ -38,7 +38,7 @@ start() {
 
 # Waits until the pane shows at least COUNT (1) lines matching the pattern.
 wait_for() {
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do  # a first start on a busy machine can take a while
     (($(grep -cE "$1" <<< "$(tmux_ capture-pane -t "$session" -p)") >= ${2:-1})) && return 0
     sleep 0.1
   done

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -82,26 +83,30 @@ enum class output_to {
     full_pipe,    // a no-wait pipe that nobody reads
 };
 
-// Wine now and then loses a new process before any of its code runs (the
-// loader dies, and CreateProcessW says ERROR_INTERNAL_ERROR): such a start
-// tells nothing of the game, so it is tried again, a few times at most. Any
-// other failure, or this one three times, fails the test.
-bool start_process(std::wstring& command, STARTUPINFOW& startup, PROCESS_INFORMATION& process) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                             &process)) {
-            return true;
-        }
-        if (::GetLastError() != ERROR_INTERNAL_ERROR) return false;
-        ::Sleep(200);  // whatever wine was busy with may have settled
-    }
-    return false;
-}
-
 struct run_options {
     output_to out = output_to::pipe;
     bool input_from_nul = false;
 };
+
+constexpr int starts_at_most = 3;
+
+// Wine now and then loses a new process before it has started: before any code
+// of the game runs, CreateProcessW fails with ERROR_INTERNAL_ERROR. A fault of
+// the game cannot cause this, for the game would start and then end with a
+// status of its own. Such a start is tried again, up to starts_at_most times,
+// and each one lost is told. Returns 0, or the error of the last start.
+DWORD start_game(std::wstring& command, STARTUPINFOW& startup, PROCESS_INFORMATION& process) {
+    for (int start = 1;; ++start) {
+        if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                             &process)) {
+            return 0;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || start == starts_at_most) return error;
+        std::fprintf(stderr, "wine lost a start of the game (error %lu); starting it again\n", error);
+        ::Sleep(200);  // a moment for wine
+    }
+}
 
 // Runs the game with `input` written to a pipe on its standard input (or the
 // NUL device), capturing standard output and standard error.
@@ -128,14 +133,20 @@ outcome run_game(const std::string& input, run_options options = {}) {
     PROCESS_INFORMATION process = {};
     std::wstring command = L"\"" + game_path() + L"\" --ignored";
     outcome result;
-    if (!start_process(command, startup, process)) {
-        ADD_FAILURE() << "cannot start the game: error " << ::GetLastError();
-        return result;
-    }
+    const DWORD start_error = start_game(command, startup, process);
+    // The game has its own copies of its ends, if it started: later games must
+    // not inherit these.
     ::CloseHandle(in.read);
     ::CloseHandle(out_pipe.write);
     ::CloseHandle(err_pipe.write);
     ::CloseHandle(nul);
+    if (start_error != 0) {
+        ADD_FAILURE() << "cannot start the game: error " << start_error;
+        ::CloseHandle(in.write);
+        if (out != output_to::gone_reader) ::CloseHandle(out_pipe.read);
+        ::CloseHandle(err_pipe.read);
+        return result;
+    }
     DWORD written = 0;
     if (!input.empty()) ::WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
     ::CloseHandle(in.write);
