@@ -67,7 +67,6 @@ pipe_ends no_wait_pipe() {
     return ends;
 }
 
-
 std::string read_all(HANDLE handle) {
     std::string text;
     char buffer[4096];

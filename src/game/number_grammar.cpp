@@ -65,7 +65,10 @@ struct decade_bytes {
     std::size_t length;
 
     // The value of the digit at p, with `length` bytes there; 10 or more if
-    // the bytes there are no digit of the decade.
+    // the bytes there are no digit of the decade. Its own loop rather than
+    // word_scan::same_unit: with that call the compiler lays out the whole
+    // reader less well, and typical play costs about two instructions a turn
+    // more.
     unsigned value_at(const char* p) const {
         for (std::size_t k = 0; k + 1 < length; ++k) {
             if (p[k] != zero[k]) return 10;

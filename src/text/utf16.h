@@ -11,7 +11,7 @@
 namespace dice_guess::utf16 {
 
 // The most bytes one call of to_utf8::finish or a held surrogate adds.
-inline constexpr std::size_t max_utf8_size = 4;
+inline constexpr std::size_t max_utf8_size = utf8::max_length;
 
 constexpr bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 constexpr bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
