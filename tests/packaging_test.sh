@@ -4,9 +4,9 @@
 # or removes anything (or even tries to) outside the build folder and the
 # temporary folder.
 #   packaging_test.sh SOURCE_DIR
-# The source tree as it stands, changes not committed included, is copied
-# into a git checkout of its own in a temporary folder, where the game is
-# built. Run as root, everything there runs as the user nobody, so that a
+# The source tree as it stands, changes not committed included (or an
+# unpacked release), is copied into a git checkout of its own in a temporary
+# folder, where the game is built. Run as root, everything there runs as the user nobody, so that a
 # fault is stopped by the system and shown by the trace. Needs git, strace,
 # python3, cpack and dpkg-dev; exits 77 (skipped) when one is missing.
 set -euo pipefail
@@ -22,8 +22,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 tree=$work/dice-guess
 build=$tree/build
 mkdir -p "$tree" "$work/tmp" "$work/home"
-git -C "$source" ls-files -z --cached --others --exclude-standard |
-  (cd "$source" && tar --null --files-from=- --create --file=-) | tar --extract --file=- --directory="$tree"
+if [[ $(git -C "$source" rev-parse --show-toplevel 2> /dev/null) == "$(cd "$source" && pwd -P)" ]]; then
+  git -C "$source" ls-files -z --cached --others --exclude-standard |
+    (cd "$source" && tar --null --files-from=- --create --file=-) | tar --extract --file=- --directory="$tree"
+else  # an unpacked release: its files, but for build folders
+  (cd "$source" && tar --exclude='build*' --exclude=fuzz-out --exclude=node_modules --create --file=- .) |
+    tar --extract --file=- --directory="$tree"
+fi
 git -C "$tree" init --quiet
 git -C "$tree" add --all
 git -C "$tree" -c user.name=packaging-test -c user.email=packaging-test@example.invalid commit --quiet -m tree
