@@ -14,9 +14,7 @@ source=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in git strace python3 cpack dpkg-shlibdeps; do command -v "$tool" > /dev/null || exit 77; done
 
-work=$(mktemp -d)
-[[ -n $work && -d $work && $work == /*/* ]] || { echo "FAIL: no temporary folder" >&2; exit 1; }
-trap 'rm -rf -- "$work"' EXIT
+source "$(dirname "$0")/work_folder.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 tree=$work/dice-guess

@@ -10,9 +10,7 @@
 set -euo pipefail
 source=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 commit=$(git -C "$source" rev-parse HEAD)
-work=$(mktemp -d)
-[[ -n $work && -d $work && $work == /*/* ]] || { echo "FAIL: no temporary folder" >&2; exit 1; }
-trap 'rm -rf -- "$work"' EXIT
+source "$(dirname "$0")/work_folder.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The README's two commands: build and play, build and test.

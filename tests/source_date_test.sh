@@ -5,9 +5,7 @@
 #   source_date_test.sh SOURCE_DIR
 set -euo pipefail
 source=$(cd "$1" && pwd)
-work=$(mktemp -d)
-[[ -n $work && -d $work && $work == /*/* ]] || { echo "FAIL: no temporary folder" >&2; exit 1; }
-trap 'rm -rf -- "$work"' EXIT
+source "$(dirname "$0")/work_folder.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The epoch that the packaging reads from the changelog in the folder $1.
