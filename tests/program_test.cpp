@@ -486,7 +486,9 @@ TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
 // gone does not end it by SIGPIPE).
 TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses) {
     for (const error_to err : {error_to::closed, error_to::dev_full, error_to::broken_pipe}) {
-        const outcome run = run_on_terminal("3\nyes\n4\nno\n", "", err);
+        // Typed once the guess prompt is on the terminal, so that the echo
+        // of what was typed cannot come between the game's lines.
+        const outcome run = run_on_terminal("3\nyes\n4\nno\n", "Enter a number between 1 & 6 \r\n", err);
         EXPECT_EQ(run.status, 0);
         const auto count = [&](const std::string& text) {
             std::size_t n = 0;
