@@ -13,12 +13,7 @@ import struct
 import sys
 import zlib
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
+from icon_file_checks import check, icon_images, report
 
 
 def decode_png(data):
@@ -86,15 +81,11 @@ def main(arguments):
         ico = file.read()
     with open(arguments[1], encoding="utf-8") as file:
         die = json.load(file)
-    reserved, kind, count = struct.unpack_from("<HHH", ico, 0)
-    check((reserved, kind) == (0, 1), "not an icon file")
     sizes = []
-    for entry in range(count):
-        width, height, _, _, planes, bits, length, offset = struct.unpack_from("<BBBBHHII", ico, 6 + 16 * entry)
-        width, height = width or 256, height or 256
+    for entry, (width, height, planes, bits, image) in enumerate(icon_images(ico)):
         sizes.append(width)
         try:
-            png_width, png_height, rows = decode_png(ico[offset:offset + length])
+            png_width, png_height, rows = decode_png(image)
         except (ValueError, TypeError, zlib.error, struct.error) as error:
             check(False, f"image {entry} ({width} px): {error}")
             continue
@@ -106,11 +97,7 @@ def main(arguments):
         pips = count_pips(rows, die["colors"])
         check(pips == die["face"], f"{width} px: {pips} pips on a face of {die['face']}")
     check(sizes == die["sizes"], f"sizes {sizes}, not {die['sizes']}")
-    for failure in failures:
-        print(f"FAIL: {failure}")
-    if failures:
-        sys.exit(1)
-    print(f"{arguments[0]}: a face of {die['face']} at {', '.join(map(str, sizes))} pixels")
+    report(f"{arguments[0]}: a face of {die['face']} at {', '.join(map(str, sizes))} pixels")
 
 
 if __name__ == "__main__":

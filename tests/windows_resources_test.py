@@ -12,6 +12,8 @@ import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
+from icon_file_checks import check, icon_images, report
+
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
 SUPPORTED_OS = {
@@ -20,14 +22,6 @@ SUPPORTED_OS = {
     "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  # Windows 8.1
     "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # Windows 10 and 11
 }
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
 
 def resources(exe):
     """{(type, id): bytes} of a PE file; every resource here has a number."""
@@ -89,16 +83,6 @@ def version_block(data, offset=0):
     return (key, value, children), end
 
 
-def icon_images(ico):
-    """The images of an .ico, in the order of its directory."""
-    count = struct.unpack_from("<HHH", ico, 0)[2]
-    images = []
-    for entry in range(count):
-        width, height, _, _, _, _, size, offset = struct.unpack_from("<BBBBHHII", ico, 6 + 16 * entry)
-        images.append((width or 256, height or 256, ico[offset:offset + size]))
-    return images
-
-
 def check_icon(found, ico):
     group = found.get((RT_GROUP_ICON, 1))
     check(group is not None, "no icon group 1")
@@ -109,7 +93,8 @@ def check_icon(found, ico):
     for entry in range(count):
         width, height, _, _, _, _, _, icon_id = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * entry)
         shown.append((width or 256, height or 256, found.get((RT_ICON, icon_id))))
-    check(shown == icon_images(ico), "the icon group is not the images of the committed icon, "
+    committed = [(width, height, data) for width, height, _, _, data in icon_images(ico)]
+    check(shown == committed, "the icon group is not the images of the committed icon, "
                                      f"sizes {[(w, h) for w, h, _ in shown]}")
 
 
@@ -188,11 +173,7 @@ def main(arguments):
         check_icon(found, ico.read())
         check_version(found, version, name, text.read().splitlines())
         check_manifest(found, version, name)
-    for failure in failures:
-        print(f"FAIL: {failure}")
-    if failures:
-        sys.exit(1)
-    print(f"{exe_path}: icon, version {version} of {name} and manifest as they should be")
+    report(f"{exe_path}: icon, version {version} of {name} and manifest as they should be")
 
 
 if __name__ == "__main__":
