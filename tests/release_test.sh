@@ -21,6 +21,7 @@ test_command=$(readme_command 2)
 
 git clone --quiet --no-checkout "$source" "$work/git/dice-guess"
 git -C "$work/git/dice-guess" checkout --quiet --detach "$commit"
+git -C "$work/git/dice-guess" ls-files | sed 's|^|dice-guess-1.0.0/|' | sort > "$work/tracked"
 mkdir -p "$work/home" "$work/tmp" "$work/unpacked"
 as_packager=(env)
 if ((EUID == 0)); then
@@ -48,7 +49,6 @@ build_play_and_package() {
 in_tree "$work/git/dice-guess" "cmake -S . -B build -DBUILD_TESTING=OFF && cmake --build build --target package_source"
 tarball=$work/git/dice-guess/build/dice-guess-1.0.0.tar.gz
 tar --list --file="$tarball" | grep -v '/$' | sort > "$work/packed"
-git -C "$work/git/dice-guess" ls-files | sed 's|^|dice-guess-1.0.0/|' | sort > "$work/tracked"
 diff "$work/tracked" "$work/packed" || fail "the source release holds other files than the commit"
 in_tree "$work/unpacked" "tar --extract --file='$tarball'"
 unpacked=$work/unpacked/dice-guess-1.0.0
