@@ -42,7 +42,7 @@ in_tree() {
 build_play_and_package() {
   local dir=$1
   in_tree "$dir" "printf '3\\nmaybe\\nno\\n' | { $play_command; } > played.txt"
-  [[ $(tail -n 1 "$dir/played.txt") == 'Exiting the application.' ]] || fail "no game played in $dir: $(cat "$dir/played.txt")"
+  [[ $(tail -n 1 "$dir/played.txt") == *'(yes/no) Exiting the application.' ]] || fail "no game played in $dir: $(cat "$dir/played.txt")"
   in_tree "$dir" "cd build && cpack -G DEB"
 }
 
