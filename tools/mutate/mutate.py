@@ -20,6 +20,7 @@ import os
 import random
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -323,12 +324,18 @@ class Builder:
         with open(self.log, "a") as log:
             log.write("$ " + " ".join(command) + "\n")
             log.flush()
+            # In a process group of its own, which is stopped whole on a
+            # timeout or when the tool itself is stopped.
+            process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, env=env, start_new_session=True)
             try:
-                return subprocess.run(command, stdout=log, stderr=subprocess.STDOUT, timeout=timeout,
-                                      env=env, start_new_session=True).returncode
+                return process.wait(timeout=timeout)
             except subprocess.TimeoutExpired:
                 log.write("timed out\n")
                 return None
+            finally:
+                if process.poll() is None:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait()
 
     def configure(self):
         command = ["cmake", "-S", self.tree, "-B", self.build, "-DBUILD_TESTING=ON"]
@@ -419,9 +426,16 @@ def run_mutants(mutants, args, known):
             sys.exit(f"mutate: the unmutated tree fails its tests; see {builder.log}")
         print(f"mutate: unmutated tree built and tested in {time.monotonic() - started:.0f} s", flush=True)
         results = []
+        done = {}  # a run that stopped goes on where it was: the results file says what ran
+        if args.results and os.path.exists(args.results):
+            with open(args.results, encoding="utf-8") as f:
+                done = {r["id"]: r["status"] for r in map(json.loads, f)}
         for index, mutant in enumerate(mutants, 1):
             t0 = time.monotonic()
             listed = known.get(mutant.key())
+            if mutant.ident() in done and not (listed and done[mutant.ident()] == "survived"):
+                results.append((mutant, done[mutant.ident()]))
+                continue
             if listed and not args.run_listed:
                 status = f"{listed[0]} (listed)"
             else:
@@ -486,7 +500,9 @@ def select(args, known):
     total = len(mutants)
     if args.sample and args.sample < len(mutants):
         mutants = random.Random(args.seed).sample(mutants, args.sample)
-        mutants.sort(key=lambda m: (m.path, m.line))
+    # File by file (each file's build is then shared), the files of --first first.
+    first = args.first or []
+    mutants.sort(key=lambda m: (not any(fnmatch.fnmatch(m.path, g) for g in first), m.path, m.line))
     return mutants, total
 
 
@@ -524,6 +540,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--since", metavar="REV", help="only lines changed since this commit")
     parser.add_argument("--files", nargs="*", metavar="GLOB", help="only these files (e.g. 'src/text/*')")
+    parser.add_argument("--first", nargs="*", metavar="GLOB", help="run the mutants of these files first")
     parser.add_argument("--only", nargs="*", metavar="ID", help="only the mutants of these ids")
     parser.add_argument("--rerun", metavar="RESULTS", help="only the mutants that a results file gives as survived")
     parser.add_argument("--rerun-status", nargs="*", default=["survived"], help=argparse.SUPPRESS)
@@ -540,6 +557,8 @@ def main():
     parser.add_argument("--list", action="store_true", help="list the mutants and stop")
     parser.add_argument("--self-check", action="store_true", help="the tool's own check")
     args = parser.parse_args()
+    # Stopped, the tool still puts the mutated file back and stops its builds.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("mutate: stopped"))
     if args.self_check:
         args.work = os.path.join(args.work, "self-check")
         return self_check(args)
