@@ -494,15 +494,19 @@ const std::string guess_prompt = "Enter a number between 1 & 6 \n";
 
 // What the terminal shows is the game's lines and what the player typed,
 // each line once, and no blank line after a line that the player ended with
-// Enter.
+// Enter, whatever its length (a terminal hands over a line at a time: a
+// line and its LF may fill the first words of the input buffer, or not).
 TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_output) {
-    const outcome run = run_on_terminal({{"Guess the Roll Dice! \n", "3\n"}, {"!\n", "no\n"}});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, guess_prompt + replay_prompt);
-    const std::string dice = dice_guess::transcript::dice_in(run.out);
-    ASSERT_EQ(dice.size(), 1u) << run.out;
-    EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n3\n" + reveal_and_verdict(dice[0]) +
-                           "no\nExiting the application.\n");
+    for (const std::string& guess : {std::string("3"), std::string(13, ' ') + "+3", std::string(40, ' ') + "3"}) {
+        const outcome run = run_on_terminal({{"Guess the Roll Dice! \n", guess + "\n"}, {"!\n", "no\n"}});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, guess_prompt + replay_prompt);
+        const std::string dice = dice_guess::transcript::dice_in(run.out);
+        ASSERT_EQ(dice.size(), 1u) << run.out;
+        EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess + "\n" + reveal_and_verdict(dice[0]) +
+                               "no\nExiting the application.\n")
+            << guess.size() << " bytes typed";
+    }
 }
 
 // The player typed 3 and ended input there (Ctrl-D twice): the 3 is the

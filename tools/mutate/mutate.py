@@ -549,6 +549,7 @@ def main():
     parser.add_argument("--sanitize", action="store_true", help="build with AddressSanitizer and UBSan (clang)")
     parser.add_argument("--run-listed", action="store_true", help="build and test listed mutants too")
     parser.add_argument("--tests", metavar="REGEX", help="only the tests that match (ctest -R)")
+    parser.add_argument("--targets", nargs="*", metavar="TARGET", help="build only these targets (with --tests)")
     parser.add_argument("--work", default=os.path.join(os.environ.get("TMPDIR", "/tmp"), "dice-guess-mutants"),
                         help="scratch folder, outside the tree (default %(default)s)")
     parser.add_argument("--results", metavar="FILE", help="append each result to FILE as a JSON line")
@@ -562,6 +563,9 @@ def main():
     if args.self_check:
         args.work = os.path.join(args.work, "self-check")
         return self_check(args)
+    if args.targets:
+        global LINUX_TARGETS, WINDOWS_TARGETS
+        LINUX_TARGETS = WINDOWS_TARGETS = args.targets
     known = read_known()
     mutants, total = select(args, known)
     print(f"mutate: {len(mutants)} of {total} mutants", flush=True)
