@@ -40,7 +40,8 @@ LINUX_ONLY = ["src/console/posix_streams.*"]
 SLOW_TESTS = "install_plays|package_plays|micro_bench_runs"
 LINUX_TARGETS = ["dice-guess", "unit_tests", "program_tests", "failing_malloc", "unicode_tables_test",
                  "line_reader_replay", "read_whole_number_replay", "judge_guess_replay"]
-WINDOWS_TARGETS = ["dice-guess", "unit_tests", "windows_program_tests"]
+WINDOWS_TARGETS = ["dice-guess", "unit_tests", "windows_program_tests", "line_reader_replay", "read_whole_number_replay",
+                   "judge_guess_replay"]
 
 
 @dataclass
