@@ -123,6 +123,8 @@ TEST(line_reader, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) {
         {"lone CR in a word", "x\n4\ryes\r1234567", {"x", "4", "yes", "1234567<cut>"}},
         {"CR LF at the end of a word", "x\n1234567\r\n8\r9", {"x", "1234567", "8", "9<cut>"}},
         {"CR last of what is read", "x\n1234567\r", {"x", "1234567"}},
+        // The first word's line end decides, whatever the second word holds.
+        {"line ends in both words", "x\n3\n4\nabcdef\nghijkl\n", {"x", "3", "4", "abcdef", "ghijkl"}},
         {"line ends in the second word", "x\n123456789\n123456789012\r\n12345678901234\r123456789012345\n1234567890123456\n",
          {"x", "123456789", "123456789012", "12345678901234", "123456789012345", "1234567890123456"}},
         {"CR last of the second word", "x\n123456789012345\r\n1234567890123456\r", {"x", "123456789012345", "1234567890123456"}},
