@@ -3,10 +3,12 @@
 # zip each need. Everything else is set in CMakeLists.txt.
 include("${CPACK_DICE_GUESS_PACKAGING_DIR}/source_date.cmake")
 
-if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
-  # The source release: the files of the last commit and nothing else, not
-  # whatever else lies in the source tree (build folders, a wine prefix).
+if(NOT CPACK_INSTALL_CMAKE_PROJECTS)
+  # The source release, which installs no project: the files of the last
+  # commit and nothing else, not whatever else lies in the source tree
+  # (build folders, a wine prefix), at the top of the tarball.
   set(CPACK_INSTALLED_DIRECTORIES "")
+  unset(CPACK_PACKAGING_INSTALL_PREFIX)
   set(CPACK_INSTALL_SCRIPTS "${CPACK_DICE_GUESS_PACKAGING_DIR}/stage_source_release.cmake")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
   # Under /usr, laid out as Debian's policy asks once it is staged.

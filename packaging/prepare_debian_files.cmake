@@ -63,7 +63,17 @@ endif()
 
 set(doc "${prefix}/share/doc/dice-guess")
 file(MAKE_DIRECTORY "${doc}")
-file(COPY "${CPACK_DICE_GUESS_PACKAGING_DIR}/copyright" "${CPACK_DICE_GUESS_PACKAGING_DIR}/changelog" DESTINATION "${doc}")
+# Modes as Debian wants them, whatever the packager's umask and the modes of
+# the source files: every folder of the package 755, the texts 644.
+file(GLOB_RECURSE folders LIST_DIRECTORIES true "${stage}/*")
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
+    file(CHMOD "${folder}"
+         DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()
+file(COPY "${CPACK_DICE_GUESS_PACKAGING_DIR}/copyright" "${CPACK_DICE_GUESS_PACKAGING_DIR}/changelog" DESTINATION "${doc}"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(GLOB pages "${prefix}/share/man/man6/*.6")
 if(NOT EXISTS "${doc}/copyright" OR NOT EXISTS "${doc}/changelog" OR NOT pages)
   stop_packaging("the copyright file, the changelog or the manual page is missing in ${prefix}")

@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # Makes every package that the build offers, as a packager would, and fails
-# if a packaging step reports an error, makes no package, or creates, renames
-# or removes anything (or even tries to) outside the build folder and the
-# temporary folder.
+# if a packaging step reports an error, makes no package or a package with
+# other files or modes than it should, or creates, renames or removes
+# anything (or even tries to) outside the build folder and the temporary
+# folder. Then makes the source release again from that release, unpacked,
+# with no git and a build folder of another name.
 #   packaging_test.sh SOURCE_DIR
-# The source tree as it stands, changes not committed included (or an
-# unpacked release), is copied into a git checkout of its own in a temporary
-# folder, where the game is built. Run as root, everything there runs as the user nobody, so that a
-# fault is stopped by the system and shown by the trace. Needs git, strace,
-# python3, cpack and dpkg-dev; exits 77 (skipped) when one is missing.
+# The source tree as it stands, changes not committed included, is copied
+# into a git checkout of its own in a temporary folder, where the game is
+# built. Run as root, everything there runs as the user nobody, so that a
+# fault is stopped by the system and shown by the trace; and with umask 077,
+# which must not show in the packages. Needs git, strace, python3, cpack and
+# dpkg-dev; exits 77 (skipped) when one is missing.
 set -euo pipefail
 source=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in git strace python3 cpack dpkg-shlibdeps; do command -v "$tool" > /dev/null || exit 77; done
 
-source "$(dirname "$0")/work_folder.sh"
+source "$here/work_folder.sh"
+source "$here/packager.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+export PACKAGER_UMASK=077
 
 tree=$work/dice-guess
-build=$tree/build
-mkdir -p "$tree" "$work/tmp" "$work/home"
+mkdir -p "$tree"
 if [[ $(git -C "$source" rev-parse --show-toplevel 2> /dev/null) == "$(cd "$source" && pwd -P)" ]]; then
   git -C "$source" ls-files -z --cached --others --exclude-standard |
     (cd "$source" && tar --null --files-from=- --create --file=-) | tar --extract --file=- --directory="$tree"
@@ -34,31 +38,24 @@ git -C "$tree" ls-files | sed 's|^|dice-guess-1.0.0/|' | sort > "$work/tracked"
 # What a source release must leave out.
 mkdir -p "$tree/build-windows/wine" "$tree/tools/unicode/node_modules/x"
 touch "$tree/build-windows/wine/system.reg" "$tree/tools/unicode/node_modules/x/index.js"
+hand_to_packager
 
-as_packager=(env)
-if ((EUID == 0)); then
-  chown -R nobody:nogroup "$work"
-  as_packager=(setpriv --reuid=nobody --regid=nogroup --clear-groups env)
-fi
-# git would not read a checkout of another user's; here it is the packager's own.
-as_packager+=(HOME="$work/home" TMPDIR="$work/tmp" LC_ALL=C.UTF-8
-              GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$tree")
-
-"${as_packager[@]}" cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > "$work/configure.log" ||
-  { cat "$work/configure.log"; fail "configure"; }
-"${as_packager[@]}" cmake --build "$build" -j"$(nproc)" --target dice-guess > "$work/build.log" ||
-  { cat "$work/build.log"; fail "build"; }
+# Configures and builds the game in the folder $2 from the source tree $1.
+build_game() {
+  packager cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > "$work/configure.log" ||
+    { cat "$work/configure.log"; fail "configure $2"; }
+  packager cmake --build "$2" -j"$(nproc)" --target dice-guess > "$work/build.log" || { cat "$work/build.log"; fail "build"; }
+}
 
 calls=$(python3 "$here/writes_outside.py" --calls)
 step=0
-# Runs one packaging command in the build folder under strace, then checks
-# that it reported no error, and that it wrote only in the build folder and
-# the temporary folder.
+# Runs one packaging command in the build folder $build under strace, then
+# checks that it wrote only in the build folder and the temporary folder,
+# and that it reported no error.
 package() {
   step=$((step + 1))
-  local log=$work/step$step.log trace=$work/step$step.trace
-  local status=0
-  (cd "$build" && "${as_packager[@]}" strace -f -y -qq -o "$trace" -e trace="$calls" "$@") > "$log" 2>&1 || status=$?
+  local log=$work/step$step.log trace=$work/step$step.trace status=0
+  (cd "$build" && packager strace -f -y -qq -o "$trace" -e trace="$calls" "$@") > "$log" 2>&1 || status=$?
   if ! python3 "$here/writes_outside.py" "$trace" "$build" "$build" "$work/tmp" > "$work/outside"; then
     cat "$log" "$work/outside"
     fail "$* changed (or tried to) what lies outside the build folder and the temporary folder"
@@ -67,22 +64,30 @@ package() {
   ! grep -E 'CMake Error|CPack Error|CMake Warning|[Ee]rror:' "$log" || { cat "$log"; fail "$* reported an error"; }
 }
 
+# The source release holds the files of the commit, readable by all.
 check_release() {
   local tarball=$build/dice-guess-1.0.0.tar.gz
   [[ -f $tarball ]] || fail "no $tarball"
   tar --list --file="$tarball" | grep -v '/$' | sort > "$work/packed"
   diff "$work/tracked" "$work/packed" || fail "the source release holds other files than the commit"
-  rm -f -- "$tarball"
+  ! tar --list --verbose --file="$tarball" | grep -Ev '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) ' ||
+    fail "the source release holds files that not everyone may read"
+  mv -- "$tarball" "$work/release.tar.gz"
 }
 
+# The Debian package holds the game in /usr/games, folders 755 and files 644.
 check_deb() {
   local debs=("$build"/dice-guess_1.0.0_*.deb)
   [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "no one Debian package: ${debs[*]}"
-  [[ $(dpkg-deb -c "${debs[0]}" | awk '{ print $6 }' | grep -c '^\./usr/games/dice-guess$') == 1 ]] ||
-    fail "the game is not in /usr/games"
+  dpkg-deb --contents "${debs[0]}" | awk '{ print $1, $6 }' > "$work/debian.list"
+  grep -qx -- '-rwxr-xr-x ./usr/games/dice-guess' "$work/debian.list" || fail "the game is not in /usr/games"
+  ! grep -Ev '^(drwxr-xr-x|-rw-r--r--) |/usr/games/dice-guess$' "$work/debian.list" ||
+    fail "the Debian package has other modes than Debian's"
   rm -f -- "${debs[0]}"
 }
 
+build=$tree/build
+build_game "$tree" "$build"
 package cpack --config CPackSourceConfig.cmake
 check_release
 package cmake --build . --target package_source
@@ -91,4 +96,15 @@ package cpack -G DEB
 check_deb
 package cpack
 check_deb
+
+# The release, unpacked, makes itself again: no git, a build folder not
+# named build*, and the packages of the first try left in the tree.
+packager mkdir "$work/unpacked"
+packager tar --extract --preserve-permissions --file="$work/release.tar.gz" --directory="$work/unpacked"
+release=$work/unpacked/dice-guess-1.0.0
+packager cp "$work/release.tar.gz" "$release/dice-guess-1.0.0.tar.gz"
+build=$release/out
+build_game "$release" "$build"
+package cpack --config CPackSourceConfig.cmake
+check_release
 echo "packaging: every package made inside the build folder"

@@ -11,6 +11,7 @@ set -euo pipefail
 source=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 commit=$(git -C "$source" rev-parse HEAD)
 source "$(dirname "$0")/work_folder.sh"
+source "$(dirname "$0")/packager.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The README's two commands: build and play, build and test.
@@ -22,19 +23,13 @@ test_command=$(readme_command 2)
 git clone --quiet --no-checkout "$source" "$work/git/dice-guess"
 git -C "$work/git/dice-guess" checkout --quiet --detach "$commit"
 git -C "$work/git/dice-guess" ls-files | sed 's|^|dice-guess-1.0.0/|' | sort > "$work/tracked"
-mkdir -p "$work/home" "$work/tmp" "$work/unpacked"
-as_packager=(env)
-if ((EUID == 0)); then
-  chown -R nobody:nogroup "$work"
-  as_packager=(setpriv --reuid=nobody --regid=nogroup --clear-groups env)
-fi
-as_packager+=(HOME="$work/home" TMPDIR="$work/tmp"
-              GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$work/git/dice-guess")
+mkdir -p "$work/unpacked"
+hand_to_packager
 
 # In DIR, logged to DIR.log: runs the shell command COMMAND as the packager.
 in_tree() {
   local dir=$1 command=$2
-  (cd "$dir" && "${as_packager[@]}" bash -c "$command") >> "$dir.log" 2>&1 ||
+  (cd "$dir" && packager bash -c "$command") >> "$dir.log" 2>&1 ||
     { tail -n 60 "$dir.log"; fail "in $dir: $command"; }
 }
 # Builds the game as the README's first command does, plays a short game
@@ -52,6 +47,8 @@ tar --list --file="$tarball" | grep -v '/$' | sort > "$work/packed"
 diff "$work/tracked" "$work/packed" || fail "the source release holds other files than the commit"
 in_tree "$work/unpacked" "tar --extract --file='$tarball'"
 unpacked=$work/unpacked/dice-guess-1.0.0
+diff --recursive --no-dereference --exclude=.git --exclude=build "$work/git/dice-guess" "$unpacked" ||
+  fail "the source release holds other bytes than the commit"
 
 build_play_and_package "$work/git/dice-guess"
 build_play_and_package "$unpacked"

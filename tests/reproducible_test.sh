@@ -10,14 +10,7 @@ set -euo pipefail
 source=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 commit=$(git -C "$source" rev-parse HEAD)
 source "$(dirname "$0")/work_folder.sh"
-# Run as root, it builds and packs as the user nobody.
-mkdir -p "$work/home" "$work/tmp"
-as_packager=(env)
-if ((EUID == 0)); then
-  chown nobody:nogroup "$work" "$work/home" "$work/tmp"
-  as_packager=(setpriv --reuid=nobody --regid=nogroup --clear-groups env)
-fi
-as_packager+=(HOME="$work/home" TMPDIR="$work/tmp")
+source "$(dirname "$0")/packager.sh"  # run as root, it builds and packs as the user nobody
 
 # Clones the commit into the folder $1, builds every package there and
 # prints their checksums.
@@ -25,8 +18,8 @@ build_packages() {
   local dir=$1
   git clone --quiet --no-checkout "$source" "$dir"
   git -C "$dir" checkout --quiet --detach "$commit"
-  if ((EUID == 0)); then chown -R nobody:nogroup "$work"; fi
-  (cd "$dir" && "${as_packager[@]}" bash -s) > "$dir.log" 2>&1 <<'BUILD' || { cat "$dir.log" >&2; echo "FAIL: the build in $dir" >&2; exit 1; }
+  hand_to_packager
+  (cd "$dir" && packager bash -s) > "$dir.log" 2>&1 <<'BUILD' || { cat "$dir.log" >&2; echo "FAIL: the build in $dir" >&2; exit 1; }
     set -euo pipefail
     options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
     cmake -S . -B build-amd64 "${options[@]}"
