@@ -37,7 +37,7 @@ WINDOWS_FILES = ["src/console/windows_streams.*", "src/text/utf16.h"]
 LINUX_ONLY = ["src/console/posix_streams.*"]
 
 # Tests that take more than a few seconds, or that install and package.
-SLOW_TESTS = "install_plays|package_plays|packaging_stays_in_its_folders|source_date_from_changelog|micro_bench_runs"
+SLOW_TESTS = "install_plays|package_plays|packaging_stays_in_its_folders|source_date_from_changelog|hardening_flags_give_way_to_the_callers|micro_bench_runs"
 LINUX_TARGETS = ["dice-guess", "unit_tests", "program_tests", "failing_malloc", "unicode_tables_test",
                  "line_reader_replay", "read_whole_number_replay", "judge_guess_replay"]
 WINDOWS_TARGETS = ["dice-guess", "unit_tests", "windows_program_tests", "line_reader_replay", "read_whole_number_replay",
