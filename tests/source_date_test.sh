@@ -22,9 +22,21 @@ for date in 'Tue, 15 Dec 2026 00:00:00 +0000' 'Thu, 01 Jan 1970 00:00:00 +0000' 
   [[ $(packaging_date "$work") == "$(date -d "$date" +%s)" ]] || fail "$date: $(packaging_date "$work")"
 done
 
-# A trailer with no date it can read stops packaging.
-printf 'dice-guess (1.0.0) unstable; urgency=medium\n\n -- A <a@example.invalid>  15 Dec 2026\n' > "$work/changelog"
-[[ $(packaging_date "$work") == *'No date in the newest entry'* ]] || fail "an unreadable date was taken"
+# Trailers as Debian's tools write and read them: a name that is more than
+# ASCII, a day padded with a space, spaces after the date.
+for trailer in ' -- José Pérez <jp@example.invalid>  Tue, 15 Dec 2026 10:00:00 +0100' \
+               ' -- A <a@example.invalid>  Sat,  5 Dec 2026 10:00:00 +0000' \
+               ' -- A <a@example.invalid>  Tue, 15 Dec 2026 10:00:00 +0000  '; do
+  printf 'dice-guess (1.0.0) unstable; urgency=medium\n\n  * A change.\n\n%s\n' "$trailer" > "$work/changelog"
+  [[ $(packaging_date "$work") == "$(date -d "${trailer#*>  }" +%s)" ]] || fail "$trailer: $(packaging_date "$work")"
+done
+
+# A trailer with no date, or a date that is none, stops packaging.
+for date in '15 Dec 2026' 'Tue, 35 Dec 2026 00:00:00 +0000' 'Fri, 30 Feb 2024 00:00:00 +0000' \
+            'Thu, 29 Feb 2100 00:00:00 +0000' 'Tue, 15 Dec 2026 25:00:00 +0000' 'Tue, 15 Dox 2026 10:00:00 +0000'; do
+  printf 'dice-guess (1.0.0) unstable; urgency=medium\n\n -- A <a@example.invalid>  %s\n' "$date" > "$work/changelog"
+  [[ $(packaging_date "$work") == *'No date that can be read'* ]] || fail "$date was taken: $(packaging_date "$work")"
+done
 
 if command -v dpkg-parsechangelog > /dev/null; then
   expected=$(dpkg-parsechangelog -l "$source/packaging/changelog" -STimestamp)
