@@ -16,7 +16,7 @@ packaging_date() {
 
 for date in 'Tue, 15 Dec 2026 00:00:00 +0000' 'Thu, 01 Jan 1970 00:00:00 +0000' 'Thu, 29 Feb 2024 23:59:59 -0830' \
             'Sat, 01 Jan 2000 09:09:09 +0900' 'Mon, 01 Mar 2100 12:00:00 +0100' 'Wed, 31 Dec 1969 23:00:00 -0100' \
-            'Fri, 1 Jan 2016 00:00:00 +0545' 'Tue, 28 Feb 2040 13:14:15 +1400'; do
+            'Fri, 1 Jan 2016 00:00:00 +0545' 'Tue, 28 Feb 2040 13:14:15 +1400' 'Tue, 29 Feb 2000 12:00:00 +0000'; do
   printf 'dice-guess (1.0.1) unstable; urgency=medium\n\n  * Newer.\n\n -- A <a@example.invalid>  %s\n\n' "$date" > "$work/changelog"
   printf 'dice-guess (1.0.0) unstable; urgency=medium\n\n  * Older.\n\n -- A <a@example.invalid>  Mon, 01 Jan 2001 00:00:00 +0000\n' >> "$work/changelog"
   [[ $(packaging_date "$work") == "$(date -d "$date" +%s)" ]] || fail "$date: $(packaging_date "$work")"
