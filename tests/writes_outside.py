@@ -48,10 +48,14 @@ def split_arguments(text):
         elif c == '"':
             quoted = True
             current.append(c)
-        elif c in "[{(<":
+        elif c == "<":  # a path that -y added: strace writes a '>' in it escaped
+            end = text.index(">", i)
+            current.append(text[i:end + 1])
+            i = end
+        elif c in "[{(":
             depth += 1
             current.append(c)
-        elif c in "]})>":
+        elif c in "]})":
             depth -= 1
             current.append(c)
         elif c == "," and depth == 0:
@@ -64,27 +68,57 @@ def split_arguments(text):
     return parts
 
 
+def unescape(text):
+    """A path as strace writes it, escapes and all, as the file system has it."""
+    raw = text.encode("latin-1", "backslashreplace").decode("unicode_escape")
+    return raw.encode("latin-1").decode("utf-8", "surrogateescape")
+
+
 def unquote(argument):
     if not argument.startswith('"'):
         return None
-    text = argument[1:argument.rindex('"')]
-    return text.encode("latin-1", "backslashreplace").decode("unicode_escape")
+    return unescape(argument[1:argument.rindex('"')])
+
+
+def decoration(argument):
+    """The path that -y wrote after a folder's descriptor, or None."""
+    decorated = DECORATED.match(argument)
+    return unescape(decorated.group(1)) if decorated else None
 
 
 def inside(path, folders):
     return any(path == f or path.startswith(f.rstrip("/") + "/") for f in folders)
 
 
+def start_pid(trace):
+    """The process that strace started: the first in the trace."""
+    with open(trace, encoding="latin-1") as lines:
+        for line in lines:
+            return line.split()[0]
+    return None
+
+
 def main():
     trace, start, allowed = sys.argv[1], sys.argv[2], [os.path.realpath(a) for a in sys.argv[3:]]
-    cwd = {}  # the working folder of each process
+    cwd = {start_pid(trace): start}  # the working folder of each process; None where unknown
+    forking = {}  # the working folder of each process whose fork has not returned yet
     faults = []
     pending = {}  # the first half of a call that another process interrupted
-    for line in open(trace, encoding="latin-1"):
-        line = line.rstrip("\n")
+    lines = [line.rstrip("\n") for line in open(trace, encoding="latin-1")]
+    # A call that its process never finished (it was killed) is checked as if
+    # it had been made.
+    lines.append(None)
+    for line in lines:
+        if line is None:
+            lines.extend(f"{pid} {call}) = ? (never finished)" for pid, call in pending.items())
+            pending = {}
+            continue
         unfinished = re.match(r"^(\d+)\s+(.*) <unfinished \.\.\.>$", line)
         if unfinished:
-            pending[unfinished.group(1)] = unfinished.group(2)
+            pid, call = unfinished.groups()
+            pending[pid] = call
+            if re.match(r"(clone|clone3|fork|vfork)\(", call):
+                forking[pid] = cwd.get(pid)
             continue
         resumed = re.match(r"^(\d+)\s+<\.\.\. \w+ resumed>(.*)$", line)
         if resumed:
@@ -93,20 +127,28 @@ def main():
         if not match:
             continue
         pid, call, arguments, result, rest = match.groups()
-        here = cwd.setdefault(pid, start)
+        if pid not in cwd:
+            # A child that runs before its parent's fork returns: its folder
+            # is that of the process forking, if only one is.
+            folders = set(forking.values())
+            cwd[pid] = folders.pop() if len(folders) == 1 else None
+        here = cwd[pid]
         arguments = split_arguments(arguments)
         if call in ("clone", "clone3", "fork", "vfork"):
+            forking.pop(pid, None)
             if result.isdigit():
-                cwd[result] = here
+                cwd.setdefault(result, here)
             continue
         if call == "chdir":
             if result == "0":
-                cwd[pid] = os.path.normpath(os.path.join(here, unquote(arguments[0])))
+                path = unquote(arguments[0])
+                cwd[pid] = path if os.path.isabs(path) else None if here is None else os.path.join(here, path)
             continue
         if call == "fchdir":
-            decorated = DECORATED.match(arguments[0])
-            if result == "0" and decorated:
-                cwd[pid] = decorated.group(1)
+            if result == "0":
+                cwd[pid] = decoration(arguments[0])
+            continue
+        if call not in PATH_ARGUMENTS:
             continue
         if call in ("open", "openat", "openat2"):
             flags = arguments[1] if call == "open" else arguments[2]
@@ -122,16 +164,14 @@ def main():
             path = unquote(arguments[path_at])
             if path is None:
                 continue
-            base = here
-            if folder_at is not None and not os.path.isabs(path):
-                decorated = DECORATED.match(arguments[folder_at])
-                base = decorated.group(1) if decorated else None
-            if base is None:
-                faults.append(line.strip())
-                continue
             if path == "":
                 continue  # names nothing
-            full = os.path.normpath(os.path.join(base, path))
+            base = here if folder_at is None else decoration(arguments[folder_at])
+            if not os.path.isabs(path) and base is None:
+                faults.append(f"a path in no known folder: {line.strip()}")
+                continue
+            # Through the links that stand now, to where the call reached.
+            full = os.path.realpath(os.path.join(base or "/", path))
             if not inside(full, allowed) and not full.startswith(DEVICES):
                 faults.append(f"{full}: {line.strip()}")
     for fault in faults:
