@@ -15,10 +15,9 @@ string(TOUPPER "${first_letter}" first_letter)
 set(dice_guess_file_description "${first_letter}${other_letters}")
 
 # Windows versions have four numbers.
-set(dice_guess_version_numbers ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
-                               ${PROJECT_VERSION_TWEAK} 0 0 0 0)
-list(SUBLIST dice_guess_version_numbers 0 4 dice_guess_version_numbers)
-list(TRANSFORM dice_guess_version_numbers REPLACE "^$" 0)
+set(dice_guess_version_numbers "${PROJECT_VERSION_MAJOR}" "${PROJECT_VERSION_MINOR}" "${PROJECT_VERSION_PATCH}"
+                               "${PROJECT_VERSION_TWEAK}")
+list(TRANSFORM dice_guess_version_numbers REPLACE "^$" 0)  # a part that project() leaves out
 list(JOIN dice_guess_version_numbers "," dice_guess_version_commas)
 list(JOIN dice_guess_version_numbers "." dice_guess_version_4)
 
