@@ -15,9 +15,11 @@ string(TOUPPER "${first_letter}" first_letter)
 set(dice_guess_file_description "${first_letter}${other_letters}")
 
 # Windows versions have four numbers.
-set(dice_guess_version_numbers "${PROJECT_VERSION_MAJOR}" "${PROJECT_VERSION_MINOR}" "${PROJECT_VERSION_PATCH}"
-                               "${PROJECT_VERSION_TWEAK}")
-list(TRANSFORM dice_guess_version_numbers REPLACE "^$" 0)  # a part that project() leaves out
+# The parts that project() leaves out are empty, and drop out of the list
+# before the zeros that stand for them.
+set(dice_guess_version_numbers ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
+                               ${PROJECT_VERSION_TWEAK} 0 0 0 0)
+list(SUBLIST dice_guess_version_numbers 0 4 dice_guess_version_numbers)
 list(JOIN dice_guess_version_numbers "," dice_guess_version_commas)
 list(JOIN dice_guess_version_numbers "." dice_guess_version_4)
 
