@@ -21,12 +21,6 @@ std::size_t first_below(const char* p) {
     return i;
 }
 
-std::size_t ascii_digit_run(const char* p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n && p[i] >= '0' && p[i] <= '9') ++i;
-    return i;
-}
-
 std::size_t repeat_run(const char* p, std::size_t n, const char* unit, std::size_t length) {
     std::size_t i = 0;
     while (n - i >= length && std::memcmp(p + i, unit, length) == 0) i += length;
@@ -64,22 +58,6 @@ TEST(word_scan, below_marks_marks_exactly_the_bytes_below_the_limit) {
             EXPECT_EQ(word_scan::below_marks<'\r' + 1>(v), value <= '\r' ? bit : 0) << value << " at " << place;
             EXPECT_EQ(word_scan::below_marks<0x80>(v), value < 0x80 ? word_scan::every_byte(0x80) : ~bit & word_scan::every_byte(0x80))
                 << value << " at " << place;
-        }
-    }
-}
-
-TEST(word_scan, ascii_digit_run_takes_exactly_the_ascii_digits) {
-    for (std::size_t length = 0; length <= 40; ++length) {
-        std::string digits;
-        for (std::size_t i = 0; i < length; ++i) digits += static_cast<char>('0' + i % 10);
-        EXPECT_EQ(word_scan::ascii_digit_run(digits.data(), length), length);
-        for (std::size_t at = 0; at < length; ++at) {
-            for (int stray = 0; stray < 256; ++stray) {
-                std::string text = digits;
-                text[at] = static_cast<char>(stray);
-                ASSERT_EQ(word_scan::ascii_digit_run(text.data(), length), plain::ascii_digit_run(text.data(), length))
-                    << "byte " << stray << " at " << at << " of " << length;
-            }
         }
     }
 }
@@ -123,7 +101,6 @@ TEST(word_scan, every_scan_agrees_with_its_plain_loop_on_random_text) {
         text += std::string(8, 'x');  // room for a word from any place
         const std::size_t n = text.size() - 8;
         for (std::size_t at = 0; at < n; at += 1 + random() % 7) {
-            ASSERT_EQ(word_scan::ascii_digit_run(text.data() + at, n - at), plain::ascii_digit_run(text.data() + at, n - at));
             ASSERT_EQ(word_scan::first_below<'\r' + 1>(text.data() + at), plain::first_below<'\r' + 1>(text.data() + at));
             const std::size_t length = 1 + random() % 4;
             if (n - at >= length) {

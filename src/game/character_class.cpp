@@ -39,7 +39,7 @@ static_assert(unicode_tables::digit_zeros.back() + 10 <= table_limit);
 }  // namespace
 
 bool is_white_space(char32_t c) {
-    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    if (c < 0x80) return is_ascii_white_space(c);
     if (c >= table_limit) return false;
     const auto& spaces = unicode_tables::white_space;
     for (std::size_t k = white_space_first[c >> block_bits]; k < spaces.size() && spaces[k] <= c; ++k) {

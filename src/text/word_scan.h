@@ -64,22 +64,6 @@ std::size_t first_below(const char* p) {
     return marks == 0 ? word_size : first_marked(marks);
 }
 
-// How many of the n bytes from p are ASCII digits, 0 to 9.
-// Plain loop: for (i = 0; i < n && p[i] - '0' < 10u; ++i)
-inline std::size_t ascii_digit_run(const char* p, std::size_t n) {
-    std::size_t i = 0;
-    // All eight are digits when every high half is 3 and no low half is above
-    // 9, that is, when adding 6 to the low halves carries into no high half.
-    constexpr word high = every_byte(0xF0);
-    constexpr word low = every_byte(0x0F);
-    for (; n - i >= word_size; i += word_size) {
-        const word w = load(p + i);
-        if ((w & high) != every_byte(0x30) || (((w & low) + every_byte(6)) & high) != 0) break;
-    }
-    while (i < n && static_cast<unsigned char>(p[i] - '0') < 10) ++i;
-    return i;
-}
-
 // Whether the `length` bytes at p are those at unit.
 inline bool same_unit(const char* p, const char* unit, std::size_t length) {
     for (std::size_t k = 0; k < length; ++k) {
