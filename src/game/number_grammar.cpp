@@ -39,60 +39,38 @@ bool take_digit(int digit, const char* p, std::size_t n, std::size_t& at, std::s
     return true;
 }
 
+// One character at a time: what it is (a digit, white space, a sign, an
+// underscore, anything else), then what the phase makes of it.
 template <class Sink>
 void read_piece(number_state& state, std::string_view piece, Sink& sink) {
+    if (state.phase == number_phase::no_number) return;
     const char* const p = piece.data();
     const std::size_t n = piece.size();
     std::size_t at = 0;
-    if (state.phase == number_phase::no_number) return;
+    const auto no_number = [&state] { state.phase = number_phase::no_number; };
     while (at < n) {
         const utf8::decoded c = utf8::decode(p + at, n - at);
         at += c.length;
-        switch (state.phase) {
-            case number_phase::leading_space:
-                if (is_white_space(c.code_point)) {
-                    at += repeats_of_last(p + at, n - at, c.length);
-                    break;
-                }
-                state.phase = number_phase::first_digit;
-                if (c.code_point == U'+' || c.code_point == U'-') {
-                    if (c.code_point == U'-') sink.minus();
-                    break;
-                }
-                [[fallthrough]];
-            case number_phase::first_digit:
-            case number_phase::digit_after_underscore: {
-                const int digit = digit_value(c.code_point);
-                if (digit < 0 || !take_digit(digit, p, n, at, c.length, state, sink)) {
-                    state.phase = number_phase::no_number;
-                    return;
-                }
-                break;
+        const number_phase phase = state.phase;
+        if (const int digit = digit_value(c.code_point); digit >= 0) {
+            if (phase == number_phase::trailing_space) return no_number();
+            if (!take_digit(digit, p, n, at, c.length, state, sink)) return;
+        } else if (is_white_space(c.code_point)) {
+            if (phase == number_phase::digits) {
+                state.phase = number_phase::trailing_space;
+            } else if (phase != number_phase::leading_space && phase != number_phase::trailing_space) {
+                return no_number();
             }
-            case number_phase::digits: {
-                const int digit = digit_value(c.code_point);
-                if (digit >= 0) {
-                    if (!take_digit(digit, p, n, at, c.length, state, sink)) return;
-                } else if (c.code_point == U'_') {
-                    state.phase = number_phase::digit_after_underscore;
-                } else if (is_white_space(c.code_point)) {
-                    state.phase = number_phase::trailing_space;
-                    at += repeats_of_last(p + at, n - at, c.length);
-                } else {
-                    state.phase = number_phase::no_number;
-                    return;
-                }
-                break;
-            }
-            case number_phase::trailing_space:
-                if (!is_white_space(c.code_point)) {
-                    state.phase = number_phase::no_number;
-                    return;
-                }
-                at += repeats_of_last(p + at, n - at, c.length);
-                break;
-            case number_phase::no_number:  // left at once, above
-                return;
+            at += repeats_of_last(p + at, n - at, c.length);
+        } else if (c.code_point == U'+' || c.code_point == U'-') {
+            if (phase != number_phase::leading_space) return no_number();
+            if (c.code_point == U'-') sink.minus();
+            state.phase = number_phase::first_digit;
+        } else if (c.code_point == U'_') {
+            if (phase != number_phase::digits) return no_number();
+            state.phase = number_phase::digit_after_underscore;
+        } else {
+            return no_number();
         }
     }
 }
