@@ -64,6 +64,23 @@ std::size_t first_below(const char* p) {
     return marks == 0 ? word_size : first_marked(marks);
 }
 
+// The first byte b among the n bytes at p, or nullptr: memchr a word at a
+// time, for C libraries whose own goes a byte at a time. A word holds b where
+// the word with b laid end to end over it (XOR) holds a zero byte.
+// Plain loop: for (i = 0; i < n && p[i] != b; ++i); return i < n ? p + i : nullptr;
+inline const char* find_byte(const char* p, std::size_t n, char b) {
+    const word pattern = every_byte(static_cast<unsigned char>(b));
+    std::size_t i = 0;
+    for (; n - i >= word_size; i += word_size) {
+        const word marks = first_below_marks<1>(load(p + i) ^ pattern);
+        if (marks != 0) return p + i + first_marked(marks);
+    }
+    for (; i < n; ++i) {
+        if (p[i] == b) return p + i;
+    }
+    return nullptr;
+}
+
 // Whether the `length` bytes at p are those at unit.
 inline bool same_unit(const char* p, const char* unit, std::size_t length) {
     for (std::size_t k = 0; k < length; ++k) {
