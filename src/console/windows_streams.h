@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/line_reader.h"
-#include "text/utf16.h"
+#include "console/utf16.h"
 #include "text/word_scan.h"
 
 namespace dice_guess {

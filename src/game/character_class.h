@@ -3,9 +3,6 @@
 
 namespace dice_guess {
 
-// White space among the ASCII characters: space, and tab to carriage return.
-constexpr bool is_ascii_white_space(char32_t c) { return c == U' ' || c - U'\t' <= U'\r' - U'\t'; }
-
 // Whether the code point has the Unicode White_Space property.
 bool is_white_space(char32_t c);
 
