@@ -124,7 +124,7 @@ private:
     }
 
     // The two paths for a full buffer stay out of line, where they keep
-    // the inline copies small: inlined, typical play costs 494 instructions
+    // the inline copies small: inlined, typical play costs 466 instructions
     // a turn rather than 334.
     [[gnu::noinline]] void put_past_capacity(std::string_view bytes) {
         flush();
