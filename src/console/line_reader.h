@@ -75,7 +75,7 @@ public:
         // scripted line does: a word or two say where it ends, if the first
         // byte in them up to CR (every control character but those after CR)
         // is a line end and the byte after it is here. Without this test
-        // typical play costs 555 instructions a turn rather than 335.
+        // typical play costs 560 instructions a turn rather than 335.
         if (!skip_lf_ && end_ - begin_ >= 2 * word_scan::word_size) {
             const char* line = buffer_ + begin_;
             std::size_t length = word_scan::first_below<'\r' + 1>(line);
