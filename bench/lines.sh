@@ -11,8 +11,7 @@ build=${1:-build}
 shift || true
 game=$build/dice-guess
 [[ -x $game ]] || { echo "no $game: build it first (see README.md)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source tests/work_folder.sh
 kinds=("$@")
 ((${#kinds[@]})) || kinds=(ff e-ff surrogates ideographic-spaces no-break-spaces ascii-zeros devanagari-zeros
                           full-width-nines ascii-nines spaces lone-cr-answers)

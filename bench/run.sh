@@ -10,8 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 game=$build/dice-guess
 [[ -x $game ]] || { echo "no $game: build it first (see README.md)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source tests/work_folder.sh
 
 echo "generating inputs (fixed seed) in $work" >&2
 python3 bench/make_inputs.py typical 1000000 "$work/typical"

@@ -145,6 +145,22 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{u8(U"\uFEFF3"), not_a_number},  // nor is the byte order mark
     verdict_case{u8(U"\u180E3"), not_a_number},  // nor, since Unicode 6.3, the Mongolian vowel separator
     verdict_case{u8(U"\u001C3"), not_a_number},  // nor the information separators
+    verdict_case{"\x1F" "3", not_a_number},
+    verdict_case{"\x0E" "3", not_a_number},       // nor the controls just past CR
+    verdict_case{"3\x0E", not_a_number},
+    verdict_case{"\x08" "3", not_a_number},       // nor the one just before tab
+    verdict_case{":", not_a_number},               // the characters on either side of the ASCII digits
+    verdict_case{"/", not_a_number},
+    verdict_case{"3:", not_a_number},
+    verdict_case{"/3", not_a_number},
+    verdict_case{"\xD0", not_a_number},            // a byte that forms no character, alone
+    verdict_case{"\xD9", not_a_number},
+    // A run of digits stops at a character of the same script that is no
+    // digit, after the nine or before the zero.
+    verdict_case{u8(U"\u0661\u0660\u066A"), not_a_number},
+    verdict_case{u8(U"\u0967\u0966\u0964"), not_a_number},
+    verdict_case{u8(U"\uFF11\uFF10\uFF1A"), not_a_number},
+    verdict_case{u8(U"\u0663\u065F"), not_a_number},
     verdict_case{u8(U"\u00B3"), not_a_number},   // superscript three
     verdict_case{u8(U"\u00BD"), not_a_number},   // one half
     verdict_case{u8(U"\u2162"), not_a_number},   // Roman numeral three
@@ -154,6 +170,10 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{u8(U"\u22123"), not_a_number},  // nor is the minus sign
     verdict_case{"\xC0\xB3", not_a_number},      // overlong form of "3"
     verdict_case{"\xE0\x80\xB3", not_a_number},  // longer overlong form of "3"
+    verdict_case{std::string("\x80\0\x80\xB3", 4), not_a_number},  // a lone continuation byte, then bytes that end like "3"
+    verdict_case{"\x80" "3", not_a_number},  // a lone continuation byte on either side of a digit
+    verdict_case{"3\x80", not_a_number},
+    verdict_case{"\xBF" "3", not_a_number},
     verdict_case{"3\xFF", not_a_number}, verdict_case{"\xEF\xBF\xBD", not_a_number},
     verdict_case{std::string(4300, '0') + "3", not_a_number},
     verdict_case{repeat(arabic_zero, 4300) + arabic_three, not_a_number},

@@ -9,8 +9,7 @@ set -euo pipefail
 mode=$1
 build=$(cd "$2" && pwd)
 emulator=("${@:3}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/work_folder.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

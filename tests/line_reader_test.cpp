@@ -45,9 +45,10 @@ struct reader_over {
     line_reader reader;
 };
 
-// Keeps the pieces of one line.
+// Keeps the pieces of one line, and whether the end of input cut it short.
 struct piece_list {
     std::vector<std::string> pieces;
+    bool cut_short = false;
     void take(std::string_view piece) { pieces.emplace_back(piece); }
     std::string text() const {
         std::string out;
@@ -60,17 +61,24 @@ std::vector<piece_list> all_pieces(const std::string& bytes, std::size_t chunk, 
                                    byte_search find_byte = c_library_find_byte) {
     reader_over over(bytes, chunk, block, find_byte);
     std::vector<piece_list> lines;
-    for (piece_list line; over.reader.next_line(line); line = {}) lines.push_back(line);
+    for (piece_list line; over.reader.next_line(line); line = {}) {
+        line.cut_short = over.reader.last_line_cut_short();
+        lines.push_back(line);
+    }
     piece_list after_end;
     EXPECT_FALSE(over.reader.next_line(after_end)) << "the end of input is reported for good";
     EXPECT_TRUE(after_end.pieces.empty());
     return lines;
 }
 
+// The lines, and those that the end of input cut short marked with a last
+// "<cut>".
 std::vector<std::string> all_lines(const std::string& bytes, std::size_t chunk, std::size_t block = 64,
                                    byte_search find_byte = c_library_find_byte) {
     std::vector<std::string> lines;
-    for (const auto& line : all_pieces(bytes, chunk, block, find_byte)) lines.push_back(line.text());
+    for (const auto& line : all_pieces(bytes, chunk, block, find_byte)) {
+        lines.push_back(line.text() + (line.cut_short ? "<cut>" : ""));
+    }
     return lines;
 }
 
@@ -101,7 +109,8 @@ struct lines_case {
 // multi-byte sequence and between every CR and LF; and with a buffer of two
 // words or more, where a short line is found a word at a time, and with one
 // smaller than a word; and with each search for line ends that a platform
-// may choose.
+// may choose. A line that the end of input cut short, and no other, is marked
+// "<cut>".
 TEST(line_reader, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) {
     const lines_case cases[] = {
         {"no input", "", {}},
@@ -109,30 +118,32 @@ TEST(line_reader, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) {
         {"CR LF", "4\r\nyes\r\n", {"4", "yes"}},
         {"lone CR", "4\ryes\r", {"4", "yes"}},
         {"empty lines", "\n\r\n\r\n", {"", "", ""}},
-        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
-        {"LF CR", "a\n\rb", {"a", "", "b"}},
-        {"CR at the end of a word", "1234567\r\n8\r9", {"1234567", "8", "9"}},
+        {"CR CR LF", "a\r\r\nb", {"a", "", "b<cut>"}},
+        {"LF CR", "a\n\rb", {"a", "", "b<cut>"}},
+        {"CR at the end of a word", "1234567\r\n8\r9", {"1234567", "8", "9<cut>"}},
         {"line end just past a word", "12345678\n123456789\r\n", {"12345678", "123456789"}},
         // After a first line, the rest lies in the buffer when the next line
         // starts, where a word is tested at once: each kind of line end there.
-        {"LF in a word", "x\n4\nyes\n12345678", {"x", "4", "yes", "12345678"}},
-        {"CR LF in a word", "x\n4\r\nyes\r\n12345678", {"x", "4", "yes", "12345678"}},
-        {"lone CR in a word", "x\n4\ryes\r1234567", {"x", "4", "yes", "1234567"}},
-        {"CR LF at the end of a word", "x\n1234567\r\n8\r9", {"x", "1234567", "8", "9"}},
+        {"LF in a word", "x\n4\nyes\n12345678", {"x", "4", "yes", "12345678<cut>"}},
+        {"CR LF in a word", "x\n4\r\nyes\r\n12345678", {"x", "4", "yes", "12345678<cut>"}},
+        {"lone CR in a word", "x\n4\ryes\r1234567", {"x", "4", "yes", "1234567<cut>"}},
+        {"CR LF at the end of a word", "x\n1234567\r\n8\r9", {"x", "1234567", "8", "9<cut>"}},
         {"CR last of what is read", "x\n1234567\r", {"x", "1234567"}},
+        // The first word's line end decides, whatever the second word holds.
+        {"line ends in both words", "x\n3\n4\nabcdef\nghijkl\n", {"x", "3", "4", "abcdef", "ghijkl"}},
         {"line ends in the second word", "x\n123456789\n123456789012\r\n12345678901234\r123456789012345\n1234567890123456\n",
          {"x", "123456789", "123456789012", "12345678901234", "123456789012345", "1234567890123456"}},
         {"CR last of the second word", "x\n123456789012345\r\n1234567890123456\r", {"x", "123456789012345", "1234567890123456"}},
         {"a tab before the line end", "x\n \t3\t\n\t\r\n", {"x", " \t3\t", "\t"}},
         {"lone CRs before an LF far on", repeat("yes\r", 20) + "no\n", lines_of(repeat("yes\n", 20) + "no")},
-        {"last line cut short", "yes\nno", {"yes", "no"}},
-        {"white space kept", " \t3 \v\f", {" \t3 \v\f"}},
-        {"NUL is a character", std::string("3\0\n\0", 4), {std::string("3\0", 2), std::string("\0", 1)}},
+        {"last line cut short", "yes\nno", {"yes", "no<cut>"}},
+        {"white space kept", " \t3 \v\f", {" \t3 \v\f<cut>"}},
+        {"NUL is a character", std::string("3\0\n\0", 4), {std::string("3\0", 2), std::string("\0<cut>", 6)}},
         {"well-formed", "\xC2\xA0\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF\n",
          {"\xC2\xA0\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF"}},
         {"ill-formed bytes as they came", "\x80\xBF" "3\n\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xFF",
-         {"\x80\xBF" "3", "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xFF"}},
-        {"cut short by a line end", "\xE2\x82\n\xF0\x9F\r\n\xF1\x80", {"\xE2\x82", "\xF0\x9F", "\xF1\x80"}},
+         {"\x80\xBF" "3", "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xFF<cut>"}},
+        {"cut short by a line end", "\xE2\x82\n\xF0\x9F\r\n\xF1\x80", {"\xE2\x82", "\xF0\x9F", "\xF1\x80<cut>"}},
         {"a long line with line ends of both kinds", repeat("x", 200) + "\r\n" + repeat("y", 100) + "\r",
          {repeat("x", 200), repeat("y", 100)}},
     };

@@ -296,6 +296,35 @@ TEST(program_over_pipes, waits_for_a_slow_reader_on_non_blocking_output) {
     EXPECT_EQ(lines.back(), std::string(replay_prompt) + "Exiting the application.");
 }
 
+// Lines and prompts pile up in the output buffer while the game answers a
+// script from input it has read already: each that meets a full buffer must
+// still come out, in its place. Twenty thousand turns of 3, each answered
+// with maybe and then yes, write megabytes between reads of input, so the
+// buffer fills at every point of a turn.
+TEST(program_over_pipes, writes_every_line_and_prompt_when_the_output_buffer_fills) {
+    constexpr int turns = 20000;
+    std::string input = "3\n";
+    for (int i = 0; i < turns; ++i) input += "yes\n3\nmaybe\n";
+    const outcome run = run_game(input + "no\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string dice = dice_guess::transcript::dice_in(run.out);
+    ASSERT_EQ(dice.size(), static_cast<std::size_t>(turns + 1));
+    const auto turn = [](char die) {
+        return "Guess the Roll Dice! \nEnter a number between 1 & 6 \n--------------------\nThe Dice is " +
+               std::string(1, die) + " \n" + (die == '3' ? "You Won!\n" : "You Lost!\n");
+    };
+    std::string expected = "Running application...\n" + turn(dice[0]);
+    for (int i = 1; i <= turns; ++i) {
+        expected += replay_prompt + "Running application again...\n" + turn(dice[i]) + replay_prompt +
+                    "Invalid response. Please enter 'yes' or 'no'.\n";
+    }
+    expected += replay_prompt + "Exiting the application.\n";
+    EXPECT_TRUE(run.out == expected) << "the transcript differs first at byte "
+                                     << std::mismatch(run.out.begin(), run.out.end(), expected.begin(), expected.end()).first -
+                                            run.out.begin();
+}
+
 // Runs the game on "3\nno\n" with the environment given, and says whether it
 // ended as it may when memory is short: it plays to the end, or it says that
 // memory ran out, in one line and with status 1. Never by a signal.
@@ -382,11 +411,23 @@ TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
 
 // Plays on a pseudo-terminal that is standard input and output, with standard
 // error captured apart; returns what the terminal showed, CR LF made LF. The
-// player types once the terminal shows `typed_after`, as a player would; the
-// terminal echoes what is typed the moment it is typed.
+// player types each step's keys once the terminal shows its `after` (after
+// where the last step's was found), as a player would; the terminal echoes
+// what is typed the moment it is typed, so what it shows is the same from run
+// to run but for the dice.
 enum class error_to { file, closed, dev_full, broken_pipe };
 
-outcome run_on_terminal(const std::string& typed, const std::string& typed_after = "", error_to err = error_to::file) {
+struct keystrokes {
+    std::string after;  // CR LF as LF
+    std::string typed;
+};
+
+std::string lf_line_ends(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
+outcome run_on_terminal(const std::vector<keystrokes>& steps, error_to err = error_to::file) {
     int master = -1;
     int slave = -1;
     EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -414,11 +455,15 @@ outcome run_on_terminal(const std::string& typed, const std::string& typed_after
     }
     ::close(slave);
     outcome result;
-    bool typed_yet = false;
+    std::size_t step = 0;
+    std::size_t seen = 0;  // where the last step's text was found
     for (;;) {
-        if (!typed_yet && result.out.find(typed_after) != std::string::npos) {
+        while (step < steps.size()) {
+            const std::size_t at = lf_line_ends(result.out).find(steps[step].after, seen);
+            if (at == std::string::npos) break;
+            seen = at + steps[step].after.size();
+            const std::string& typed = steps[step++].typed;
             EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-            typed_yet = true;
         }
         pollfd ready = {master, POLLIN, 0};
         if (::poll(&ready, 1, 10000) <= 0) {
@@ -432,21 +477,36 @@ outcome run_on_terminal(const std::string& typed, const std::string& typed_after
         result.out.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(master);
+    EXPECT_EQ(step, steps.size()) << "the game ended before the player had typed everything";
     result.status = status_of(pid);
     result.err = slurp(err_file);
-    for (std::size_t at; (at = result.out.find("\r\n")) != std::string::npos;) result.out.erase(at, 1);
+    result.out = lf_line_ends(result.out);
     return result;
 }
 
+// The lines of a turn from the reveal on, the guess being 3: the die that the
+// terminal showed, and whether it won.
+std::string reveal_and_verdict(char die) {
+    return "--------------------\nThe Dice is " + std::string(1, die) + " \n" + (die == '3' ? "You Won!\n" : "You Lost!\n");
+}
+
+const std::string guess_prompt = "Enter a number between 1 & 6 \n";
+
+// What the terminal shows is the game's lines and what the player typed,
+// each line once, and no blank line after a line that the player ended with
+// Enter, whatever its length (a terminal hands over a line at a time: a
+// line and its LF may fill the first words of the input buffer, or not).
 TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_output) {
-    const outcome run = run_on_terminal("3\nno\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "Enter a number between 1 & 6 \n" + std::string(replay_prompt));
-    EXPECT_NE(run.out.find("Running application...\nGuess the Roll Dice! \n"), std::string::npos) << run.out;
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("--------------------\nThe Dice is [1-6] \nYou (Won|Lost)!\n")))
-        << run.out;
-    EXPECT_NE(run.out.find("Exiting the application.\n"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("Enter a number between"), std::string::npos) << run.out;
+    for (const std::string& guess : {std::string("3"), std::string(13, ' ') + "+3", std::string(40, ' ') + "3"}) {
+        const outcome run = run_on_terminal({{"Guess the Roll Dice! \n", guess + "\n"}, {"!\n", "no\n"}});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, guess_prompt + replay_prompt);
+        const std::string dice = dice_guess::transcript::dice_in(run.out);
+        ASSERT_EQ(dice.size(), 1u) << run.out;
+        EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess + "\n" + reveal_and_verdict(dice[0]) +
+                               "no\nExiting the application.\n")
+            << guess.size() << " bytes typed";
+    }
 }
 
 // The player typed 3 and ended input there (Ctrl-D twice): the 3 is the
@@ -454,30 +514,33 @@ TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_outp
 // With standard error closed too, when the prompts come on standard output.
 TEST(program_on_a_terminal, starts_a_fresh_line_when_input_ends_inside_one) {
     for (const error_to err : {error_to::file, error_to::closed}) {
+        const bool prompts_shown = err == error_to::closed;
         // Typed once the guess prompt is out: on standard error before, on the
         // terminal itself when standard error is closed.
-        const std::string prompt_out = err == error_to::closed ? "Enter a number between 1 & 6 \r\n" : "Guess the Roll Dice! \r\n";
-        const outcome run = run_on_terminal("3\x04\x04", prompt_out, err);
+        const outcome run = run_on_terminal({{prompts_shown ? guess_prompt : "Guess the Roll Dice! \n", "3\x04\x04"}}, err);
         EXPECT_EQ(run.status, 0);
-        // The replay question, on standard output here when standard error is
-        // closed, has its line closed too once input has ended.
-        const std::string question = err == error_to::closed ? "Do you want to run the app again\\? \\(yes/no\\) \n" : "";
-        EXPECT_TRUE(std::regex_search(
-            run.out, std::regex("\n3\n--------------------\nThe Dice is [1-6] \nYou (Won|Lost)!\n" + question + "$")))
-            << run.out;
+        const std::string dice = dice_guess::transcript::dice_in(run.out);
+        ASSERT_EQ(dice.size(), 1u) << run.out;
+        // The replay question has its line closed too once input has ended.
+        const std::string shown_prompts[] = {prompts_shown ? guess_prompt : "", prompts_shown ? replay_prompt + "\n" : ""};
+        EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + shown_prompts[0] + "3\n" +
+                               reveal_and_verdict(dice[0]) + shown_prompts[1]);
+        EXPECT_EQ(run.err, prompts_shown ? "" : guess_prompt + replay_prompt + "\n");
     }
 }
 
 TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
-    const outcome at_replay = run_on_terminal("3\n\x04");
+    const outcome at_replay = run_on_terminal({{"Guess the Roll Dice! \n", "3\n"}, {"!\n", "\x04"}});
     EXPECT_EQ(at_replay.status, 0);
-    EXPECT_EQ(at_replay.err, "Enter a number between 1 & 6 \n" + std::string(replay_prompt) + "\n");
-    EXPECT_EQ(at_replay.out.find("Exiting"), std::string::npos);
+    EXPECT_EQ(at_replay.err, guess_prompt + replay_prompt + "\n");
+    const std::string dice = dice_guess::transcript::dice_in(at_replay.out);
+    ASSERT_EQ(dice.size(), 1u) << at_replay.out;
+    EXPECT_EQ(at_replay.out, "Running application...\nGuess the Roll Dice! \n3\n" + reveal_and_verdict(dice[0]));
 
-    const outcome at_guess = run_on_terminal("\x04");
+    const outcome at_guess = run_on_terminal({{"Guess the Roll Dice! \n", "\x04"}});
     EXPECT_EQ(at_guess.status, 0);
-    EXPECT_EQ(at_guess.err, "Enter a number between 1 & 6 \n");  // that prompt's line is closed already
-    EXPECT_EQ(at_guess.out.find("--------------------"), std::string::npos);
+    EXPECT_EQ(at_guess.err, guess_prompt);  // that prompt's line is closed already
+    EXPECT_EQ(at_guess.out, "Running application...\nGuess the Roll Dice! \n");
 }
 
 // With standard error closed, full or a pipe whose reader has gone, the
@@ -486,16 +549,15 @@ TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
 // gone does not end it by SIGPIPE).
 TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses) {
     for (const error_to err : {error_to::closed, error_to::dev_full, error_to::broken_pipe}) {
-        const outcome run = run_on_terminal("3\nyes\n4\nno\n", "", err);
+        const outcome run = run_on_terminal(
+            {{guess_prompt, "3\n"}, {replay_prompt, "yes\n"}, {guess_prompt, "3\n"}, {replay_prompt, "no\n"}}, err);
         EXPECT_EQ(run.status, 0);
-        const auto count = [&](const std::string& text) {
-            std::size_t n = 0;
-            for (std::size_t at = 0; (at = run.out.find(text, at)) != std::string::npos; at += text.size()) ++n;
-            return n;
-        };
-        EXPECT_EQ(count("Guess the Roll Dice! \nEnter a number between 1 & 6 \n"), 2u) << run.out;
-        EXPECT_EQ(count("!\nDo you want to run the app again? (yes/no) "), 2u) << run.out;
-        EXPECT_TRUE(run.out.ends_with("Exiting the application.\n")) << run.out;
+        const std::string dice = dice_guess::transcript::dice_in(run.out);
+        ASSERT_EQ(dice.size(), 2u) << run.out;
+        EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess_prompt + "3\n" +
+                               reveal_and_verdict(dice[0]) + replay_prompt + "yes\nRunning application again...\n" +
+                               "Guess the Roll Dice! \n" + guess_prompt + "3\n" + reveal_and_verdict(dice[1]) +
+                               replay_prompt + "no\nExiting the application.\n");
         EXPECT_EQ(run.err, "");
     }
 }

@@ -9,8 +9,15 @@
 set -euo pipefail
 source=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 commit=$(git -C "$source" rev-parse HEAD)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/work_folder.sh"
+# Run as root, it builds and packs as the user nobody.
+mkdir -p "$work/home" "$work/tmp"
+as_packager=(env)
+if ((EUID == 0)); then
+  chown nobody:nogroup "$work" "$work/home" "$work/tmp"
+  as_packager=(setpriv --reuid=nobody --regid=nogroup --clear-groups env)
+fi
+as_packager+=(HOME="$work/home" TMPDIR="$work/tmp")
 
 # Clones the commit into the folder $1, builds every package there and
 # prints their checksums.
@@ -18,8 +25,9 @@ build_packages() {
   local dir=$1
   git clone --quiet --no-checkout "$source" "$dir"
   git -C "$dir" checkout --quiet --detach "$commit"
-  (
-    cd "$dir"
+  if ((EUID == 0)); then chown -R nobody:nogroup "$work"; fi
+  (cd "$dir" && "${as_packager[@]}" bash -s) > "$dir.log" 2>&1 <<'BUILD' || { cat "$dir.log" >&2; echo "FAIL: the build in $dir" >&2; exit 1; }
+    set -euo pipefail
     options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
     cmake -S . -B build-amd64 "${options[@]}"
     cmake -S . -B build-arm64 --toolchain cmake/aarch64-linux-gnu.cmake "${options[@]}"
@@ -28,7 +36,7 @@ build_packages() {
       cmake --build "$build" -j"$(nproc)" --target dice-guess
     done
     (cd build-amd64 && cpack -G DEB) && (cd build-arm64 && cpack -G DEB) && (cd build-windows && cpack -G ZIP)
-  ) > "$dir.log" 2>&1 || { cat "$dir.log" >&2; echo "FAIL: the build in $dir" >&2; exit 1; }
+BUILD
   (cd "$dir" && sha256sum build-amd64/dice-guess_*_amd64.deb build-arm64/dice-guess_*_arm64.deb \
                           build-windows/dice-guess.exe build-windows/dice-guess-*-win64.zip)
 }

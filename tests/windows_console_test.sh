@@ -14,11 +14,11 @@ game=$(realpath "$1")
 [[ -n ${WINEPREFIX:-} ]] || { echo "FAIL: WINEPREFIX must name the wine prefix to play in" >&2; exit 1; }
 export WINEPREFIX WINEDEBUG=-all
 server=dice-guess-console-$$
-work=$(mktemp -d)
+source "$(dirname "$0")/work_folder.sh"
 had_home_wine=$([[ -e ${HOME:-/nonexistent}/.wine ]] && echo yes || echo no)
 tmux_() { tmux -L "$server" -f /dev/null "$@"; }
 socket=
-trap 'tmux_ kill-server 2> /dev/null || true; [[ -z $socket ]] || rm -f "$socket"; rm -rf "$work"' EXIT
+trap 'tmux_ kill-server 2> /dev/null || true; [[ -z $socket ]] || rm -f -- "$socket"; remove_work' EXIT
 
 session=
 fail() { echo "FAIL: $*" >&2; [[ -z $session ]] || tmux_ capture-pane -t "$session" -p >&2 || true; exit 1; }

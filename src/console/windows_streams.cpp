@@ -1,6 +1,7 @@
 #include "console/windows_streams.h"
 
 #include "console/failure.h"
+#include "console/system_message.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -25,12 +26,8 @@ std::size_t message_of(DWORD error, message_text& text) {
     wchar_t units[message_units];
     DWORD size = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, units,
                                   message_units, nullptr);
-    while (size > 0 && (units[size - 1] == L'\r' || units[size - 1] == L'\n' || units[size - 1] == L'.' ||
-                        units[size - 1] == L' ')) {
-        --size;
-    }
     utf16::to_utf8 decoder;
-    std::size_t bytes = decoder.convert(units, size, text);
+    std::size_t bytes = decoder.convert(units, system_message::trimmed_size(units, size), text);
     bytes += decoder.finish(text + bytes);
     return bytes;
 }

@@ -1,0 +1,32 @@
+# What the tests need beyond the game, looked for all at once: configuring
+# names every missing piece by its Debian package in one message, so that one
+# install brings them all. Building the game alone needs none of them.
+set(missing_packages "")
+if(CMAKE_CROSSCOMPILING OR STANDARD_LIBRARY_IS_LIBCXX)
+  # GoogleTest is built for the target, or for libc++, from its sources;
+  # the benchmarks are left out.
+  set(googletest_source /usr/src/googletest)
+  if(NOT EXISTS ${googletest_source}/CMakeLists.txt)
+    list(APPEND missing_packages "googletest (GoogleTest's sources)")
+  endif()
+else()
+  find_package(GTest)
+  if(NOT GTest_FOUND)
+    list(APPEND missing_packages "libgtest-dev (GoogleTest)")
+  endif()
+  find_package(benchmark)
+  if(NOT benchmark_FOUND)
+    list(APPEND missing_packages "libbenchmark-dev (Google Benchmark, whose benchmarks the tests run once)")
+  endif()
+endif()
+if(NOT CMAKE_CROSSCOMPILING)  # the character tables are checked on the build machine
+  find_package(ICU COMPONENTS uc)
+  if(NOT ICU_FOUND)
+    list(APPEND missing_packages "libicu-dev (ICU, which the character tables are checked against)")
+  endif()
+endif()
+if(missing_packages)
+  list(JOIN missing_packages ", " names)
+  message(FATAL_ERROR "The tests need what these Debian packages hold: ${names}. "
+                      "To build only the game, configure with -DBUILD_TESTING=OFF.")
+endif()
