@@ -3,7 +3,7 @@
 // follow, the chunk sizes, then the bytes to read, handed out in chunks of
 // those sizes in turn. No piece may hold a line end or end inside a
 // well-formed character, and the pieces of each line must make the model's
-// line.
+// line, with each search for line ends that a platform may choose.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -58,19 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t& chunk : chunks) chunk = 1 + next_byte(255);
     const std::string_view bytes(reinterpret_cast<const char*>(data) + at, size - at);
 
-    chunked_source source(bytes, chunks);
-    std::vector<char> buffer(block_size);
-    dice_guess::line_reader reader(source, buffer);
-    std::vector<std::string> lines;
-    for (checked_line line; reader.next_line(line); line = {}) {
-        const std::vector<bool> inside_character = dice_guess::model::inside_characters(line.text);
-        for (const std::size_t cut : line.cuts) {
-            if (inside_character[cut]) std::abort();
+    const std::vector<std::string> expected = dice_guess::model::lines(bytes);
+    for (const dice_guess::byte_search find_byte : {dice_guess::c_library_find_byte, dice_guess::word_scan::find_byte}) {
+        chunked_source source(bytes, chunks);
+        std::vector<char> buffer(block_size);
+        dice_guess::line_reader reader(source, buffer, find_byte);
+        std::vector<std::string> lines;
+        for (checked_line line; reader.next_line(line); line = {}) {
+            const std::vector<bool> inside_character = dice_guess::model::inside_characters(line.text);
+            for (const std::size_t cut : line.cuts) {
+                if (inside_character[cut]) std::abort();
+            }
+            lines.push_back(line.text);
         }
-        lines.push_back(line.text);
+        checked_line after_end;
+        if (reader.next_line(after_end) || !after_end.text.empty()) std::abort();  // the end is for good
+        if (lines != expected) std::abort();
     }
-    checked_line after_end;
-    if (reader.next_line(after_end) || !after_end.text.empty()) std::abort();  // the end is for good
-    if (lines != dice_guess::model::lines(bytes)) std::abort();
     return 0;
 }

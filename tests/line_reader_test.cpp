@@ -37,8 +37,9 @@ private:
 
 // A reader over its own buffer of `block` bytes.
 struct reader_over {
-    reader_over(std::string bytes, std::size_t chunk, std::size_t block = 64)
-        : source(std::move(bytes), chunk), buffer(block), reader(source, buffer) {}
+    reader_over(std::string bytes, std::size_t chunk, std::size_t block = 64,
+                byte_search find_byte = c_library_find_byte)
+        : source(std::move(bytes), chunk), buffer(block), reader(source, buffer, find_byte) {}
     chunked_bytes source;
     std::vector<char> buffer;
     line_reader reader;
@@ -56,8 +57,9 @@ struct piece_list {
     }
 };
 
-std::vector<piece_list> all_pieces(const std::string& bytes, std::size_t chunk, std::size_t block = 64) {
-    reader_over over(bytes, chunk, block);
+std::vector<piece_list> all_pieces(const std::string& bytes, std::size_t chunk, std::size_t block = 64,
+                                   byte_search find_byte = c_library_find_byte) {
+    reader_over over(bytes, chunk, block, find_byte);
     std::vector<piece_list> lines;
     for (piece_list line; over.reader.next_line(line); line = {}) {
         line.cut_short = over.reader.last_line_cut_short();
@@ -71,9 +73,12 @@ std::vector<piece_list> all_pieces(const std::string& bytes, std::size_t chunk, 
 
 // The lines, and those that the end of input cut short marked with a last
 // "<cut>".
-std::vector<std::string> all_lines(const std::string& bytes, std::size_t chunk, std::size_t block = 64) {
+std::vector<std::string> all_lines(const std::string& bytes, std::size_t chunk, std::size_t block = 64,
+                                   byte_search find_byte = c_library_find_byte) {
     std::vector<std::string> lines;
-    for (const auto& line : all_pieces(bytes, chunk, block)) lines.push_back(line.text() + (line.cut_short ? "<cut>" : ""));
+    for (const auto& line : all_pieces(bytes, chunk, block, find_byte)) {
+        lines.push_back(line.text() + (line.cut_short ? "<cut>" : ""));
+    }
     return lines;
 }
 
@@ -103,8 +108,9 @@ struct lines_case {
 // Every case holds for every chunk size, so a chunk edge falls inside every
 // multi-byte sequence and between every CR and LF; and with a buffer of two
 // words or more, where a short line is found a word at a time, and with one
-// smaller than a word. A line that the end of input cut short, and no other,
-// is marked "<cut>".
+// smaller than a word; and with each search for line ends that a platform
+// may choose. A line that the end of input cut short, and no other, is marked
+// "<cut>".
 TEST(line_reader, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) {
     const lines_case cases[] = {
         {"no input", "", {}},
@@ -141,11 +147,17 @@ TEST(line_reader, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) {
         {"a long line with line ends of both kinds", repeat("x", 200) + "\r\n" + repeat("y", 100) + "\r",
          {repeat("x", 200), repeat("y", 100)}},
     };
-    for (const auto& c : cases) {
-        for (const std::size_t block : {64, 5}) {
-            for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
-                EXPECT_EQ(all_lines(c.bytes, chunk, block), c.lines)
-                    << c.heading << ", chunks of " << chunk << ", buffer of " << block;
+    const struct {
+        const char* name;
+        byte_search find_byte;
+    } searches[] = {{"memchr", c_library_find_byte}, {"words", word_scan::find_byte}};
+    for (const auto& search : searches) {
+        for (const auto& c : cases) {
+            for (const std::size_t block : {64, 5}) {
+                for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
+                    EXPECT_EQ(all_lines(c.bytes, chunk, block, search.find_byte), c.lines)
+                        << c.heading << ", chunks of " << chunk << ", buffer of " << block << ", " << search.name;
+                }
             }
         }
     }

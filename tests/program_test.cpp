@@ -223,7 +223,7 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
         const std::vector<std::string> lines = split_lines(result.out);
         ASSERT_EQ(lines.size(), 7u) << c.name;
         std::smatch die;
-        ASSERT_TRUE(std::regex_match(lines[4], die, std::regex("The Dice is ([1-6]) "))) << c.name;
+        ASSERT_TRUE(std::regex_match(lines[4], die, dice_guess::transcript::reveal_line)) << c.name;
         const std::string expected = c.verdict ? c.verdict : die[1] == "3" ? "You Won!" : "You Lost!";
         EXPECT_EQ(lines[5], expected) << c.name;
         EXPECT_EQ(lines[6], std::string(replay_prompt) + "Exiting the application.") << c.name;

@@ -19,6 +19,9 @@ inline const std::vector<guess> sample_guesses = {
 
 inline const std::string replay_prompt = "Do you want to run the app again? (yes/no) ";
 
+// The line that reveals the die; its value is the first submatch.
+inline const std::regex reveal_line("The Dice is ([1-6]) ");
+
 // The input that plays the guesses, "yes" after each but the last and "No"
 // after that: lines end in LF, the last two in CR LF.
 inline std::string input_for(const std::vector<guess>& guesses) {
@@ -31,13 +34,12 @@ inline std::string input_for(const std::vector<guess>& guesses) {
 // line with what follows it, as no answer is echoed), with the dice taken
 // from the reveal lines of `lines`; fewer lines where those run short.
 inline std::vector<std::string> expected_lines(const std::vector<std::string>& lines, const std::vector<guess>& guesses) {
-    const std::regex reveal("The Dice is ([1-6]) ");
     std::vector<std::string> expected = {"Running application..."};
     for (std::size_t i = 0; i < guesses.size(); ++i) {
         if (i != 0) expected.push_back(replay_prompt + "Running application again...");
         const std::size_t reveal_at = expected.size() + 3;
         std::smatch die;
-        if (lines.size() <= reveal_at || !std::regex_match(lines[reveal_at], die, reveal)) return expected;
+        if (lines.size() <= reveal_at || !std::regex_match(lines[reveal_at], die, reveal_line)) return expected;
         const bool won = die[1].str()[0] - '0' == guesses[i].value;
         expected.insert(expected.end(), {"Guess the Roll Dice! ", "Enter a number between 1 & 6 ", "--------------------",
                                          die[0].str(), won ? "You Won!" : "You Lost!"});
@@ -48,9 +50,8 @@ inline std::vector<std::string> expected_lines(const std::vector<std::string>& l
 
 // The dice revealed in a transcript, one digit each.
 inline std::string dice_in(const std::string& out) {
-    const std::regex reveal("The Dice is ([1-6]) ");
     std::string dice;
-    for (std::sregex_iterator it(out.begin(), out.end(), reveal), end; it != end; ++it) dice += (*it)[1].str();
+    for (std::sregex_iterator it(out.begin(), out.end(), reveal_line), end; it != end; ++it) dice += (*it)[1].str();
     return dice;
 }
 

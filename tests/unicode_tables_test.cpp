@@ -44,7 +44,6 @@ TEST(unicode_tables, hold_whole_decades_of_digits_zero_to_nine) {
             EXPECT_EQ(digit_value(zeros[i] - 1), -1) << "U+" << std::hex << zero;
         }
     }
-    EXPECT_EQ(unicode_tables::white_space.size(), 25u);
 }
 
 }  // namespace

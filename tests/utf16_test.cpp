@@ -1,4 +1,4 @@
-#include "text/utf16.h"
+#include "console/utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -21,10 +21,11 @@ std::size_t first_below(const char* p) {
     return i;
 }
 
-std::size_t ascii_digit_run(const char* p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n && p[i] >= '0' && p[i] <= '9') ++i;
-    return i;
+const char* find_byte(const char* p, std::size_t n, char b) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] == b) return p + i;
+    }
+    return nullptr;
 }
 
 std::size_t repeat_run(const char* p, std::size_t n, const char* unit, std::size_t length) {
@@ -68,17 +69,19 @@ TEST(word_scan, below_marks_marks_exactly_the_bytes_below_the_limit) {
     }
 }
 
-TEST(word_scan, ascii_digit_run_takes_exactly_the_ascii_digits) {
-    for (std::size_t length = 0; length <= 40; ++length) {
-        std::string digits;
-        for (std::size_t i = 0; i < length; ++i) digits += static_cast<char>('0' + i % 10);
-        EXPECT_EQ(word_scan::ascii_digit_run(digits.data(), length), length);
-        for (std::size_t at = 0; at < length; ++at) {
-            for (int stray = 0; stray < 256; ++stray) {
-                std::string text = digits;
-                text[at] = static_cast<char>(stray);
-                ASSERT_EQ(word_scan::ascii_digit_run(text.data(), length), plain::ascii_digit_run(text.data(), length))
-                    << "byte " << stray << " at " << at << " of " << length;
+// The byte sought at every place of texts of every length around two words,
+// with bytes one bit away from it before it (which a word test could take
+// for it), and a second one after it.
+TEST(word_scan, find_byte_finds_the_first_of_the_byte) {
+    for (const char b : {'\n', '\r', '\0', '\x80', '\xFF'}) {
+        for (std::size_t n = 0; n <= 24; ++n) {
+            for (std::size_t at = 0; at <= n; ++at) {
+                std::string text(n, static_cast<char>(b ^ 1));
+                for (std::size_t i = 0; i < at; i += 2) text[i] = static_cast<char>(b ^ 0x80);
+                if (at < n) text[at] = b;
+                if (at + 3 < n) text[at + 3] = b;
+                ASSERT_EQ(word_scan::find_byte(text.data(), n, b), plain::find_byte(text.data(), n, b))
+                    << "byte " << int{static_cast<unsigned char>(b)} << " at " << at << " of " << n;
             }
         }
     }
@@ -123,8 +126,10 @@ TEST(word_scan, every_scan_agrees_with_its_plain_loop_on_random_text) {
         text += std::string(8, 'x');  // room for a word from any place
         const std::size_t n = text.size() - 8;
         for (std::size_t at = 0; at < n; at += 1 + random() % 7) {
-            ASSERT_EQ(word_scan::ascii_digit_run(text.data() + at, n - at), plain::ascii_digit_run(text.data() + at, n - at));
             ASSERT_EQ(word_scan::first_below<'\r' + 1>(text.data() + at), plain::first_below<'\r' + 1>(text.data() + at));
+            for (const char b : {'\n', '\r', '0'}) {
+                ASSERT_EQ(word_scan::find_byte(text.data() + at, n - at, b), plain::find_byte(text.data() + at, n - at, b));
+            }
             const std::size_t length = 1 + random() % 4;
             if (n - at >= length) {
                 ASSERT_EQ(word_scan::repeat_run(text.data() + at + length, n - at - length, text.data() + at, length),

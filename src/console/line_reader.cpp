@@ -26,22 +26,21 @@ bool line_reader::read_more() {
     return got != 0;
 }
 
-// The first LF or CR in [from, end_), or end_, found with the C library's
-// memchr, which compilers and C libraries make fast on every processor. The
-// search for the next LF is remembered, so that lines that end in a lone CR
-// do not search the same bytes for an LF again and again.
+// The first LF or CR in [from, end_), or end_. The search for the next LF is
+// remembered, so that lines that end in a lone CR do not search the same
+// bytes for an LF again and again.
 std::size_t line_reader::line_end_in(std::size_t from) {
     if (lf_search_ < from) {  // what is known lies behind
         lf_search_ = from;
         lf_found_ = false;
     }
     if (!lf_found_) {
-        const auto* lf = static_cast<const char*>(std::memchr(buffer_ + lf_search_, '\n', end_ - lf_search_));
+        const char* lf = find_byte_(buffer_ + lf_search_, end_ - lf_search_, '\n');
         lf_found_ = lf != nullptr;
         lf_search_ = lf_found_ ? static_cast<std::size_t>(lf - buffer_) : end_;
     }
     const std::size_t before_lf = lf_found_ ? lf_search_ : end_;
-    const auto* cr = static_cast<const char*>(std::memchr(buffer_ + from, '\r', before_lf - from));
+    const char* cr = find_byte_(buffer_ + from, before_lf - from, '\r');
     return cr != nullptr ? static_cast<std::size_t>(cr - buffer_) : before_lf;
 }
 
@@ -71,14 +70,11 @@ line_piece line_reader::next_piece() {
         const std::size_t stop = line_end_in(scanned);
         if (stop != end_) {
             const std::string_view text(buffer_ + begin_, stop - begin_);
-            begin_ = stop + 1;
-            if (buffer_[stop] == '\r') {
-                // The LF of a CR LF is taken now if it is here, else with the next line.
-                if (begin_ == end_) {
-                    skip_lf_ = true;
-                } else if (buffer_[begin_] == '\n') {
-                    ++begin_;
-                }
+            if (buffer_[stop] == '\r' && stop + 1 == end_) {
+                begin_ = end_;
+                skip_lf_ = true;  // an LF next, even in a later read, ends no line
+            } else {
+                begin_ = past_line_end(stop);
             }
             return last_piece(text, false);
         }

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -34,6 +35,15 @@ struct line_piece {
     kind what;
 };
 
+// How the reader finds a byte, as memchr does: the first b among the n bytes
+// at p, or nullptr. The platform's streams choose it (their find_byte).
+using byte_search = const char* (*)(const char* p, std::size_t n, char b);
+
+// The C library's memchr, which most C libraries make fast.
+inline const char* c_library_find_byte(const char* p, std::size_t n, char b) {
+    return static_cast<const char*>(std::memchr(p, b, n));
+}
+
 // A line ends at LF, CR LF or a lone CR. A lone CR ends its line at once, and
 // an LF that comes next, even in a later read, still belongs to it.
 //
@@ -48,9 +58,9 @@ public:
     static constexpr std::size_t min_block_size = utf8::max_length;
 
     // Reads from `source` into `buffer`, at least min_block_size bytes, which
-    // must outlive the reader.
-    line_reader(byte_source& source, std::span<char> buffer)
-        : source_(source), buffer_(buffer.data()), capacity_(buffer.size()) {
+    // must outlive the reader; finds line ends with `find_byte`.
+    line_reader(byte_source& source, std::span<char> buffer, byte_search find_byte = c_library_find_byte)
+        : source_(source), buffer_(buffer.data()), capacity_(buffer.size()), find_byte_(find_byte) {
         assert(capacity_ >= min_block_size);
     }
     line_reader(const line_reader&) = delete;
@@ -64,15 +74,15 @@ public:
         // A short line that lies whole in the buffer, as nearly every typed or
         // scripted line does: a word or two say where it ends, if the first
         // byte in them up to CR (every control character but those after CR)
-        // is a line end. A CR that ends the line must have the byte after it
-        // here, to tell CR LF.
+        // is a line end and the byte after it is here. Without this test
+        // typical play costs 560 instructions a turn rather than 335.
         if (!skip_lf_ && end_ - begin_ >= 2 * word_scan::word_size) {
-            const char* at = buffer_ + begin_;
-            std::size_t end = word_scan::first_below<'\r' + 1>(at);
-            if (end == word_scan::word_size) end += word_scan::first_below<'\r' + 1>(at + word_scan::word_size);
-            if (end < 2 * word_scan::word_size && (at[end] == '\n' || (at[end] == '\r' && end + 1 < end_ - begin_))) {
-                sink.take(std::string_view(at, end));
-                begin_ += end + 1 + (at[end] == '\r' && at[end + 1] == '\n');
+            const char* line = buffer_ + begin_;
+            std::size_t length = word_scan::first_below<'\r' + 1>(line);
+            if (length == word_scan::word_size) length += word_scan::first_below<'\r' + 1>(line + word_scan::word_size);
+            if (length + 1 < end_ - begin_ && is_line_end(line[length])) {
+                sink.take(std::string_view(line, length));
+                begin_ = past_line_end(begin_ + length);
                 cut_short_ = false;
                 return true;
             }
@@ -89,6 +99,12 @@ public:
     bool last_line_cut_short() const { return cut_short_; }
 
 private:
+    static bool is_line_end(char b) { return b == '\n' || b == '\r'; }
+
+    // Where the line end at `at` ends: after an LF, a lone CR or a CR LF. The
+    // byte after a CR must have been read.
+    std::size_t past_line_end(std::size_t at) const { return at + 1 + (buffer_[at] == '\r' && buffer_[at + 1] == '\n'); }
+
     // The next piece of the line under way, or the first of the next line.
     // Its text is valid until the next call.
     line_piece next_piece();
@@ -100,6 +116,7 @@ private:
     byte_source& source_;
     char* buffer_;
     std::size_t capacity_;
+    byte_search find_byte_;
     std::size_t begin_ = 0;  // unread bytes are [begin_, end_)
     std::size_t end_ = 0;
     // No LF in the bytes from where the last search began to lf_search_; and

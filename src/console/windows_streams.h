@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/utf16.h"
+#include "console/line_reader.h"
+#include "console/utf16.h"
+#include "text/word_scan.h"
 
 namespace dice_guess {
 
@@ -19,6 +21,10 @@ namespace dice_guess {
 class windows_streams {
 public:
     static constexpr std::string_view line_break = "\r\n";
+    // The memchr of msvcrt.dll goes a byte at a time: searched a word at a
+    // time, a line of 256 MiB of spaces costs 0.11 s of CPU rather than 0.25
+    // (under wine, best of five).
+    static constexpr byte_search find_byte = word_scan::find_byte;
 
     windows_streams();
 

@@ -22,26 +22,28 @@ enum class number_phase : unsigned char {
     no_number,               // nothing that follows can make it a number
 };
 
-struct number_scan {
+// Where the reading of an entry stands.
+struct number_state {
     number_phase phase = number_phase::leading_space;
     std::size_t count = 0;  // digits so far, leading zeros counted
-    char32_t zero = U'0';   // the zero of the last digit's decade
 
     bool is_number() const { return phase == number_phase::digits || phase == number_phase::trailing_space; }
 };
 
 // What a verdict needs of the digits: the sign, and the value while it is at
-// most ten.
+// most six.
 struct verdict_digits {
+    static constexpr int above_six = 7;  // any value above 6, out of range alike
+
     bool negative = false;
-    int value = 0;  // capped at 10: anything above 6 is out of range alike
+    int value = 0;  // at most above_six
 
     void minus() { negative = true; }
-    void digit(int digit) { value = value * 10 + digit < 10 ? value * 10 + digit : 10; }
+    void digit(int digit) { value = value * 10 + digit < above_six ? value * 10 + digit : above_six; }
     // While the value is zero, a zero digit changes nothing.
     bool is_zero() const { return value == 0; }
-    // Once the value is settled, further digits are only counted.
-    bool is_settled() const { return value == 10; }
+    // Once the value is above six, no digit changes it.
+    bool is_settled() const { return value == above_six; }
 };
 
 // A signed whole number of any size, as its decimal digits.
@@ -67,7 +69,7 @@ struct value_digits {
 // Carries the reading of an entry through its next piece. Pieces end on
 // character boundaries; bytes that form no character are no part of a
 // number, and once the entry can no longer be one, nothing more is decoded.
-void scan_number(number_scan& scan, std::string_view piece, verdict_digits& digits);
-void scan_number(number_scan& scan, std::string_view piece, value_digits& digits);
+void read_number_piece(number_state& state, std::string_view piece, verdict_digits& digits);
+void read_number_piece(number_state& state, std::string_view piece, value_digits& digits);
 
 }  // namespace dice_guess

@@ -33,7 +33,7 @@ KNOWN = os.path.join(HERE, "known_mutants.txt")
 # Generated: checked against ICU by its own test, and not written by hand.
 GENERATED = {"src/game/unicode_tables.h"}
 # The code that only the Windows build compiles; the rest is the Linux build's.
-WINDOWS_FILES = ["src/console/windows_streams.*", "src/text/utf16.h"]
+WINDOWS_FILES = ["src/console/windows_streams.*", "src/console/utf16.h"]
 LINUX_ONLY = ["src/console/posix_streams.*"]
 
 # Tests that take more than a few seconds, or that install and package.
