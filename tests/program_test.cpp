@@ -562,4 +562,38 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses)
     }
 }
 
+// Typed at a terminal, with standard output a file: the player of a session
+// whose transcript is kept is asked on standard output, with the game's
+// lines, as in a pipe; only a terminal at both ends asks on standard error.
+TEST(program_on_a_terminal, asks_on_standard_output_when_only_input_is_a_terminal) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    std::FILE* out_file = std::tmpfile();
+    std::FILE* err_file = std::tmpfile();
+    const std::string typed = "3\nno\n";
+    ASSERT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(master);
+        ::setsid();
+        ::dup2(slave, 0);
+        ::dup2(::fileno(out_file), 1);
+        ::dup2(::fileno(err_file), 2);
+        exec_game();
+    }
+    ::close(slave);
+    outcome run;
+    run.status = status_of(pid);
+    ::close(master);
+    run.out = slurp(out_file);
+    run.err = slurp(err_file);
+    EXPECT_EQ(run.status, 0);
+    const std::string dice = dice_guess::transcript::dice_in(run.out);
+    ASSERT_EQ(dice.size(), 1u) << run.out;
+    EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess_prompt + reveal_and_verdict(dice[0]) +
+                           replay_prompt + "Exiting the application.\n");
+    EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
