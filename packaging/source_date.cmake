@@ -1,11 +1,14 @@
-# Sets SOURCE_DATE_EPOCH, unless it is set already, to the date of the
+# Sets SOURCE_DATE_EPOCH, unless it is set already (and not empty), to the date of the
 # newest entry of packaging/changelog, as Debian dates a package by its
 # changelog. CPack dates the files of a package, and the archive itself, by
 # it, and so does the strip of a Windows program: a release packs the same
 # bytes from a git checkout and from its source tarball, wherever and
 # whenever it is packed.
 # Needs CPACK_DICE_GUESS_PACKAGING_DIR.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
+if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH is no count of seconds: \"$ENV{SOURCE_DATE_EPOCH}\"")
+  endif()
   return()
 endif()
 

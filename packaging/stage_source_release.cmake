@@ -31,6 +31,12 @@ if(git_status STREQUAL "0")
   file(REAL_PATH "${top}" top)
   file(REAL_PATH "${source}" source_path)
 endif()
+if(EXISTS "${source}/.git" AND NOT (git_status STREQUAL "0" AND top STREQUAL source_path))
+  # A checkout that git cannot read here (git missing, or the checkout
+  # another user's): its files would bring what is not committed.
+  message(FATAL_ERROR "git cannot read the checkout at ${source}, so the files of its last commit are not known: "
+                      "pack as the checkout's owner, with git installed")
+endif()
 if(git_status STREQUAL "0" AND top STREQUAL source_path)
   message(STATUS "Source release: the files of commit HEAD (changes not committed are left out)")
   # Files as git keeps them, readable by all (644, or 755 for a program)

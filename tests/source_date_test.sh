@@ -38,6 +38,14 @@ for date in '15 Dec 2026' 'Tue, 35 Dec 2026 00:00:00 +0000' 'Fri, 30 Feb 2024 00
   [[ $(packaging_date "$work") == *'No date that can be read'* ]] || fail "$date was taken: $(packaging_date "$work")"
 done
 
+# A SOURCE_DATE_EPOCH given stands; an empty one is none; one that is no
+# count of seconds stops packaging.
+printf 'include("%s/packaging/source_date.cmake")\nmessage("$ENV{SOURCE_DATE_EPOCH}")\n' "$source" > "$work/print.cmake"
+given() { SOURCE_DATE_EPOCH=$1 cmake -DCPACK_DICE_GUESS_PACKAGING_DIR="$source/packaging" -P "$work/print.cmake" 2>&1; }
+[[ $(given 1234567890) == 1234567890 ]] || fail "a SOURCE_DATE_EPOCH given was not taken"
+[[ $(given '') == "$(packaging_date "$source/packaging")" ]] || fail "an empty SOURCE_DATE_EPOCH was taken: $(given '')"
+[[ $(given 'next week') == *'no count of seconds'* ]] || fail "a SOURCE_DATE_EPOCH of words was taken"
+
 if command -v dpkg-parsechangelog > /dev/null; then
   expected=$(dpkg-parsechangelog -l "$source/packaging/changelog" -STimestamp)
   [[ $(packaging_date "$source/packaging") == "$expected" ]] || fail "packaging/changelog: not $expected"
