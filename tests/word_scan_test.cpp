@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -63,24 +66,25 @@ TEST(word_scan, below_marks_marks_exactly_the_bytes_below_the_limit) {
                                       word_scan::word{value} << (8 * place);
             const word_scan::word bit = word_scan::word{0x80} << (8 * place);
             EXPECT_EQ(word_scan::below_marks<'\r' + 1>(v), value <= '\r' ? bit : 0) << value << " at " << place;
-            EXPECT_EQ(word_scan::below_marks<0x80>(v), value < 0x80 ? word_scan::every_byte(0x80) : ~bit & word_scan::every_byte(0x80))
-                << value << " at " << place;
+            EXPECT_EQ(word_scan::below_marks<1>(v), value < 1 ? bit : 0) << value << " at " << place;
         }
     }
 }
 
-// The byte sought at every place of texts of every length around two words,
-// with bytes one bit away from it before it (which a word test could take
-// for it), and a second one after it.
+// The byte sought at every place of texts of every length up to past two
+// steps of four words, with bytes one bit away from it before it (which a
+// word test could take for it), and a second one after it; each text in a
+// block of its own size, so that the sanitizer sees a read past its end.
 TEST(word_scan, find_byte_finds_the_first_of_the_byte) {
     for (const char b : {'\n', '\r', '\0', '\x80', '\xFF'}) {
-        for (std::size_t n = 0; n <= 24; ++n) {
+        for (std::size_t n = 0; n <= 80; ++n) {
             for (std::size_t at = 0; at <= n; ++at) {
-                std::string text(n, static_cast<char>(b ^ 1));
+                const std::unique_ptr<char[]> text(new char[n]);
+                std::fill_n(text.get(), n, static_cast<char>(b ^ 1));
                 for (std::size_t i = 0; i < at; i += 2) text[i] = static_cast<char>(b ^ 0x80);
                 if (at < n) text[at] = b;
                 if (at + 3 < n) text[at + 3] = b;
-                ASSERT_EQ(word_scan::find_byte(text.data(), n, b), plain::find_byte(text.data(), n, b))
+                ASSERT_EQ(word_scan::find_byte(text.get(), n, b), plain::find_byte(text.get(), n, b))
                     << "byte " << int{static_cast<unsigned char>(b)} << " at " << at << " of " << n;
             }
         }
