@@ -30,10 +30,13 @@ public:
             sink.take(answer);
             return true;
         }
+        // Each piece followed in memory by other bytes, as in the console's
+        // buffer, which a reader must not take for part of it.
+        const std::string followed = answer + "\n?";
         for (std::size_t from = 0; from < answer.size();) {
             std::size_t to = from + 1;
             while (to < answer.size() && (static_cast<unsigned char>(answer[to]) & 0xC0) == 0x80) ++to;
-            sink.take(std::string_view(answer).substr(from, to - from));
+            sink.take(std::string_view(followed).substr(from, to - from));
             from = to;
         }
         sink.take("");
@@ -119,7 +122,7 @@ TEST(session, takes_yes_and_no_in_any_letter_case) {
 
 TEST(session, answers_each_invalid_response_and_asks_again) {
     const std::vector<std::string> answers = {" yes", "yes ", "y", "n", "", "noo", "yes\t", "\xC5\xB8" "es",
-                                              "ye\xC5\xBF", "\xEF\xBD\x8E\xEF\xBD\x8F", std::string("no\0", 3), "yess",
+                                              "ye\xC5\xBF", "\xEF\xBD\x8E\xEF\xBD\x8F", std::string("no\0", 3), std::string("yes\0!", 5), "yess",
                                               "nono", std::string(5000, 'y')};
     std::deque<std::string> script = {"5"};
     std::vector<std::string> expected = concat({{"Running application..."}, turn("5", 6, "You Lost!")});
