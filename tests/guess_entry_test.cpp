@@ -158,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     // A character of a plane past the first whose low bits are those of a
     // digit (U+40BE9, unassigned; U+0BE9 is the Tamil three).
     verdict_case{"\xF1\x80\xAF\xA9", not_a_number},
+    // After a digit whose repeats are skipped, a run of something else.
+    verdict_case{"0xx", not_a_number}, verdict_case{"7  x", not_a_number}, verdict_case{"00__3", not_a_number},
     // A run of digits stops at a character of the same script that is no
     // digit, after the nine or before the zero.
     verdict_case{u8(U"\u0661\u0660\u066A"), not_a_number},
