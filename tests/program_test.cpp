@@ -69,6 +69,18 @@ const bool emulated = std::strcmp(game_command[0], DICE_GUESS_EXECUTABLE) != 0;
     ::_exit(127);
 }
 
+// Loads the library that fails chosen calls (failing_calls.cpp) into the
+// games started from now on, or no longer. Under qemu-user it must go to the
+// game and not to the emulator.
+void preload_failing_calls(bool load) {
+    const char* const variable = emulated ? "QEMU_SET_ENV" : "LD_PRELOAD";
+    if (load) {
+        ::setenv(variable, (std::string(emulated ? "LD_PRELOAD=" : "") + FAILING_CALLS).c_str(), 1);
+    } else {
+        ::unsetenv(variable);
+    }
+}
+
 // Runs the game with the file `in` on standard input (or a directory when
 // input_is_directory) and captures standard error and, for output_to::file,
 // standard output. Closes `in`.
@@ -296,6 +308,46 @@ TEST(program_over_pipes, waits_for_a_slow_reader_on_non_blocking_output) {
     EXPECT_EQ(lines.back(), std::string(replay_prompt) + "Exiting the application.");
 }
 
+// When waiting on a non-blocking descriptor fails, as poll does where the
+// kernel has no memory left for it, the game ends with the reason, on
+// standard input as on standard output: it neither spins on the descriptor
+// nor goes on as though it were ready.
+TEST(program_over_pipes, reports_a_failed_wait_on_a_non_blocking_descriptor) {
+#if DICE_GUESS_SANITIZED
+    GTEST_SKIP() << "the sanitizers' runtime must come before any preloaded library";
+#endif
+    preload_failing_calls(true);
+    ::setenv("DICE_GUESS_FAIL_POLL", "1", 1);
+    std::string turns;
+    for (int i = 0; i < 20000; ++i) turns += "1\nyes\n";
+    for (const bool waits_to_read : {true, false}) {
+        int ends[2];  // the game's input or output, never written or read by this side
+        ASSERT_EQ(::pipe(ends), 0);
+        const int game_end = waits_to_read ? ends[0] : ends[1];
+        ASSERT_EQ(::fcntl(game_end, F_SETFL, O_NONBLOCK), 0);
+        std::FILE* in = file_holding(turns);
+        std::FILE* out_file = std::tmpfile();
+        std::FILE* err_file = std::tmpfile();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(waits_to_read ? game_end : ::fileno(in), 0);
+            ::dup2(waits_to_read ? ::fileno(out_file) : game_end, 1);
+            ::dup2(::fileno(err_file), 2);
+            ::alarm(20);  // a game that spins is ended by SIGALRM
+            exec_game();
+        }
+        EXPECT_EQ(status_of(pid), 1) << (waits_to_read ? "input" : "output");
+        EXPECT_EQ(slurp(err_file), waits_to_read ? "dice-guess: read error: Cannot allocate memory\n"
+                                                 : "dice-guess: write error: Cannot allocate memory\n");
+        ::close(ends[0]);
+        ::close(ends[1]);
+        std::fclose(in);
+        std::fclose(out_file);
+    }
+    ::unsetenv("DICE_GUESS_FAIL_POLL");
+    preload_failing_calls(false);
+}
+
 // Lines and prompts pile up in the output buffer while the game answers a
 // script from input it has read already: each that meets a full buffer must
 // still come out, in its place. Twenty thousand turns of 3, each answered
@@ -343,12 +395,9 @@ TEST(program_over_pipes, plays_or_reports_running_out_of_memory_whichever_alloca
 #if DICE_GUESS_SANITIZED
     GTEST_SKIP() << "the sanitizers' allocator stands in the place of the one that fails";
 #endif
-    // Under qemu-user, the preload goes to the game and not to the emulator.
-    const char* const preload_variable = emulated ? "QEMU_SET_ENV" : "LD_PRELOAD";
-    const std::string preload = std::string(emulated ? "LD_PRELOAD=" : "") + FAILING_MALLOC;
     int count_pipe[2];
     ASSERT_EQ(::pipe(count_pipe), 0);
-    ::setenv(preload_variable, preload.c_str(), 1);
+    preload_failing_calls(true);
     ::setenv("DICE_GUESS_COUNT_FD", std::to_string(count_pipe[1]).c_str(), 1);
     const outcome normal = run_game("3\nno\n");
     ::unsetenv("DICE_GUESS_COUNT_FD");
@@ -363,7 +412,7 @@ TEST(program_over_pipes, plays_or_reports_running_out_of_memory_whichever_alloca
         EXPECT_TRUE(plays_or_reports_memory(run_game("3\nno\n"))) << "allocations fail from the " << k << "th on";
     }
     ::unsetenv("DICE_GUESS_FAIL_FROM");
-    ::unsetenv(preload_variable);
+    preload_failing_calls(false);
 }
 
 // Under every limit of address space, in steps of 8 KiB, from where the game
@@ -546,19 +595,42 @@ TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
 // With standard error closed, full or a pipe whose reader has gone, the
 // player would never see a question: they go to standard output, with the
 // game's lines, and the game plays on (a reader of standard error that has
-// gone does not end it by SIGPIPE).
+// gone does not end it by SIGPIPE). Once it has refused, every later prompt
+// goes there too, though standard error might take it: a file that refuses
+// one write (a disk full for a moment) gets only what came before.
 TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses) {
-    for (const error_to err : {error_to::closed, error_to::dev_full, error_to::broken_pipe}) {
+    const struct {
+        error_to err;
+        int failing_write;       // the write to standard error that fails (0: none but by err)
+        std::string first_seen;  // on the terminal after the first turn's heading, up to the guess
+        std::string err_text;
+    } cases[] = {
+        {error_to::closed, 0, guess_prompt, ""},
+        {error_to::dev_full, 0, guess_prompt, ""},
+        {error_to::broken_pipe, 0, guess_prompt, ""},
+        {error_to::file, 1, guess_prompt, ""},
+        {error_to::file, 2, "\n", "Enter a number between 1 & 6 "},  // the guess prompt's line break fails
+    };
+    for (const auto& c : cases) {
+#if DICE_GUESS_SANITIZED
+        if (c.failing_write != 0) continue;  // the sanitizers' runtime must come before any preloaded library
+#endif
+        preload_failing_calls(c.failing_write != 0);
+        ::setenv("DICE_GUESS_FAIL_ERROR_WRITE", std::to_string(c.failing_write).c_str(), 1);
+        const std::string first_turn = "Running application...\nGuess the Roll Dice! \n" + c.first_seen;
         const outcome run = run_on_terminal(
-            {{guess_prompt, "3\n"}, {replay_prompt, "yes\n"}, {guess_prompt, "3\n"}, {replay_prompt, "no\n"}}, err);
+            {{first_turn, "3\n"}, {replay_prompt, "yes\n"}, {guess_prompt, "3\n"}, {replay_prompt, "no\n"}}, c.err);
+        ::unsetenv("DICE_GUESS_FAIL_ERROR_WRITE");
+        preload_failing_calls(false);
+        SCOPED_TRACE("standard error of kind " + std::to_string(static_cast<int>(c.err)) + ", failing write " +
+                     std::to_string(c.failing_write));
         EXPECT_EQ(run.status, 0);
         const std::string dice = dice_guess::transcript::dice_in(run.out);
         ASSERT_EQ(dice.size(), 2u) << run.out;
-        EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess_prompt + "3\n" +
-                               reveal_and_verdict(dice[0]) + replay_prompt + "yes\nRunning application again...\n" +
-                               "Guess the Roll Dice! \n" + guess_prompt + "3\n" + reveal_and_verdict(dice[1]) +
-                               replay_prompt + "no\nExiting the application.\n");
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, first_turn + "3\n" + reveal_and_verdict(dice[0]) + replay_prompt +
+                               "yes\nRunning application again...\n" + "Guess the Roll Dice! \n" + guess_prompt +
+                               "3\n" + reveal_and_verdict(dice[1]) + replay_prompt + "no\nExiting the application.\n");
+        EXPECT_EQ(run.err, c.err_text);
     }
 }
 

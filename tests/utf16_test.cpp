@@ -49,7 +49,9 @@ TEST(utf16, turns_console_input_into_utf8) {
         {"a high surrogate, then another read without its partner", {{u'\xD835'}, u"3"}, fffd + "3"},
         {"two high surrogates", {{u'\xD835', u'\xD835'}}, fffd + fffd},
         {"a high surrogate when input ends", {{u'\xD835'}}, fffd},
+        {"the lowest pair", {u"\U00010000"}, "\xF0\x90\x80\x80"},
         {"the highest code point", {u"\U0010FFFF"}, "\xF4\x8F\xBF\xBF"},
+        {"two of the lowest low surrogate", {{u'\xDC00', u'\xDC00'}}, fffd + fffd},
     };
     for (const auto& c : cases) EXPECT_EQ(converted(c.reads), c.expected) << c.heading;
 }

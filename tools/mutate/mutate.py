@@ -38,7 +38,7 @@ LINUX_ONLY = ["src/console/posix_streams.*"]
 
 # Tests that take more than a few seconds, or that install and package.
 SLOW_TESTS = "install_plays|package_plays|packaging_stays_in_its_folders|source_date_from_changelog|hardening_flags_give_way_to_the_callers|micro_bench_runs"
-LINUX_TARGETS = ["dice-guess", "unit_tests", "program_tests", "failing_malloc", "unicode_tables_test",
+LINUX_TARGETS = ["dice-guess", "unit_tests", "program_tests", "failing_calls", "unicode_tables_test",
                  "line_reader_replay", "read_whole_number_replay", "judge_guess_replay"]
 WINDOWS_TARGETS = ["dice-guess", "unit_tests", "windows_program_tests", "line_reader_replay", "read_whole_number_replay",
                    "judge_guess_replay"]
@@ -427,14 +427,16 @@ def run_mutants(mutants, args, known):
             sys.exit(f"mutate: the unmutated tree fails its tests; see {builder.log}")
         print(f"mutate: unmutated tree built and tested in {time.monotonic() - started:.0f} s", flush=True)
         results = []
-        done = {}  # a run that stopped goes on where it was: the results file says what ran
+        # A run that stopped goes on where it was: the results file says what ran. A survivor is
+        # tried again, since the test that kills it may have been written since.
+        done = {}
         if args.results and os.path.exists(args.results):
             with open(args.results, encoding="utf-8") as f:
                 done = {r["id"]: r["status"] for r in map(json.loads, f)}
         for index, mutant in enumerate(mutants, 1):
             t0 = time.monotonic()
             listed = known.get(mutant.key())
-            if mutant.ident() in done and not (listed and done[mutant.ident()] == "survived"):
+            if done.get(mutant.ident(), "survived") != "survived":
                 results.append((mutant, done[mutant.ident()]))
                 continue
             if listed and not args.run_listed:

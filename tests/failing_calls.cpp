@@ -1,11 +1,17 @@
-// Loaded into the game with LD_PRELOAD: from the Nth allocation on, N being
-// DICE_GUESS_FAIL_FROM, every allocation fails, as if memory had run out
-// there (unset or 0: none fails). With DICE_GUESS_COUNT_FD set, the number of
-// allocations asked for is written to that descriptor when the game exits.
+// Loaded into the game with LD_PRELOAD, it makes the system fail the game
+// as it may in a machine short of memory:
+// - from the Nth allocation on, N being DICE_GUESS_FAIL_FROM, every
+//   allocation fails (unset or 0: none fails). With DICE_GUESS_COUNT_FD set,
+//   the number of allocations asked for is written to that descriptor when
+//   the game exits;
+// - with DICE_GUESS_FAIL_POLL set to 1, every poll fails with ENOMEM;
+// - with DICE_GUESS_FAIL_ERROR_WRITE set to N, the Nth write to standard
+//   error fails with ENOSPC, as on a disk that is full for a moment.
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 
+#include <poll.h>
 #include <unistd.h>
 
 extern "C" {
@@ -13,6 +19,8 @@ void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* old, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
+int __poll(pollfd* fds, nfds_t count, int timeout);
+ssize_t __write(int fd, const void* bytes, std::size_t size);
 }
 
 namespace {
@@ -67,6 +75,25 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
     if (p == nullptr) return ENOMEM;
     *out = p;
     return 0;
+}
+
+int poll(pollfd* fds, nfds_t count, int timeout) {
+    static const bool failing = number_from("DICE_GUESS_FAIL_POLL", 0) == 1;
+    if (failing) {
+        errno = ENOMEM;
+        return -1;
+    }
+    return __poll(fds, count, timeout);
+}
+
+ssize_t write(int fd, const void* bytes, std::size_t size) {
+    static const std::size_t failing = number_from("DICE_GUESS_FAIL_ERROR_WRITE", 0);
+    static std::size_t error_writes = 0;
+    if (fd == 2 && ++error_writes == failing) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return __write(fd, bytes, size);
 }
 
 }

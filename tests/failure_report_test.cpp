@@ -1,0 +1,64 @@
+// The one-line report of a failure that ends the program, made in the
+// fixed buffer that still works when memory has run out.
+#include "console/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct report {
+    int status = -1;
+    std::string err;
+};
+
+// Reports the failure in a child, which it ends.
+report report_in_child(std::string_view what, std::string_view reason) {
+    std::FILE* err_file = std::tmpfile();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::fileno(err_file), 2);
+        dice_guess::report_failure(what, reason);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    report result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::rewind(err_file);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err_file)) > 0;) result.err.append(buffer, n);
+    std::fclose(err_file);
+    return result;
+}
+
+// The line holds 1,024 bytes with its line break: "dice-guess: x: " leaves
+// 1,008 for the reason.
+TEST(failure_report, is_one_line_cut_to_its_buffer_at_a_character_boundary) {
+    const std::string a(1008, 'a');
+    struct report_case {
+        std::string what;
+        std::string reason;
+        std::string line;
+    };
+    const report_case cases[] = {
+        {"out of memory", "", "dice-guess: out of memory\n"},
+        {"read error", "Is a directory", "dice-guess: read error: Is a directory\n"},
+        {"x", a, "dice-guess: x: " + a + "\n"},                           // fills the line
+        {"x", a + "b", "dice-guess: x: " + a + "\n"},                     // one byte too many
+        {"x", a.substr(1) + "\xC3\xA9", "dice-guess: x: " + a.substr(1) + "\n"},  // é would be cut
+        {std::string(2000, 'w'), "r", "dice-guess: " + std::string(1011, 'w') + "\n"},
+    };
+    for (const report_case& c : cases) {
+        const report run = report_in_child(c.what, c.reason);
+        EXPECT_EQ(run.status, 1) << c.what.size() << " + " << c.reason.size() << " bytes";
+        EXPECT_EQ(run.err, c.line) << c.what.size() << " + " << c.reason.size() << " bytes";
+    }
+}
+
+}  // namespace
