@@ -143,6 +143,8 @@ TEST(word_scan, every_scan_agrees_with_its_plain_loop_on_random_text) {
     }
 }
 
+// Each case in a heap block of its own size, so that the sanitizers see a
+// read before it.
 TEST(utf8, whole_characters_end_backs_off_only_over_a_character_cut_short) {
     const struct {
         std::string bytes;
@@ -151,6 +153,8 @@ TEST(utf8, whole_characters_end_backs_off_only_over_a_character_cut_short) {
         {"", 0},
         {"abc", 3},
         {"a\xC3", 1},                    // a lead byte whose character may come
+        {"\xC3", 0},
+        {"\xE2\x82", 0},
         {"a\xE2\x82", 1},
         {"a\xF0\x9F\x98", 1},
         {"a\xC3\xA9", 3},                // whole
@@ -158,11 +162,16 @@ TEST(utf8, whole_characters_end_backs_off_only_over_a_character_cut_short) {
         {"a\xF0\x9F\x98\x80", 5},
         {"a\xC3\xA9\xA9", 4},            // a stray continuation byte is no start
         {"\x80\x80\x80\x80", 4},
+        {"\x80\x80", 2},                 // nor is anything before the bytes
         {"a\xFF", 2},                    // nor a byte that starts nothing
         {"a\xC0", 2},
         {"\xF0\x9F\x98\x80\x80", 5},
     };
-    for (const auto& c : cases) EXPECT_EQ(utf8::whole_characters_end(c.bytes.data(), c.bytes.size()), c.end) << c.bytes;
+    for (const auto& c : cases) {
+        const std::unique_ptr<char[]> bytes(new char[c.bytes.size()]);
+        std::memcpy(bytes.get(), c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(utf8::whole_characters_end(bytes.get(), c.bytes.size()), c.end) << c.bytes;
+    }
 }
 
 }  // namespace

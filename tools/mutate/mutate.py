@@ -234,10 +234,11 @@ def changed_lines(root, since):
 
 def read_known():
     """{key: (kind, reason)} from known_mutants.txt: each line
-    KIND PATH[#N] `ORIGINAL` `MUTATED` REASON, KIND equivalent or speed-only,
-    #N the N-th time the same change of the same line text comes in the file."""
+    KIND PATH[#N] `ORIGINAL` `MUTATED` REASON, KIND equivalent, speed-only or
+    sanitizer (a fault that only the sanitizer build notices), #N the N-th time
+    the same change of the same line text comes in the file."""
     known = {}
-    line_format = re.compile(r"^(equivalent|speed-only)\s+([^\s#]+)(?:#(\d+))?\s+`([^`]*)`\s+`([^`]*)`\s+(\S.*)$")
+    line_format = re.compile(r"^(equivalent|speed-only|sanitizer)\s+([^\s#]+)(?:#(\d+))?\s+`([^`]*)`\s+`([^`]*)`\s+(\S.*)$")
     with open(KNOWN, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             if not line.strip() or line.startswith("#"):
@@ -405,7 +406,7 @@ def apply(tree, mutant, undo=False):
 
 # --- The run ----------------------------------------------------------------
 
-STATUSES = ["killed", "survived", "not compiled", "equivalent (listed)", "speed-only (listed)"]
+STATUSES = ["killed", "survived", "not compiled", "equivalent (listed)", "speed-only (listed)", "sanitizer (listed)"]
 
 
 def run_mutants(mutants, args, known):
@@ -428,7 +429,8 @@ def run_mutants(mutants, args, known):
         print(f"mutate: unmutated tree built and tested in {time.monotonic() - started:.0f} s", flush=True)
         results = []
         # A run that stopped goes on where it was: the results file says what ran. A survivor is
-        # tried again, since the test that kills it may have been written since.
+        # tried again, since the test that kills it may have been written since, and a listed
+        # one is looked up again in the list.
         done = {}
         if args.results and os.path.exists(args.results):
             with open(args.results, encoding="utf-8") as f:
@@ -436,9 +438,12 @@ def run_mutants(mutants, args, known):
         for index, mutant in enumerate(mutants, 1):
             t0 = time.monotonic()
             listed = known.get(mutant.key())
-            if done.get(mutant.ident(), "survived") != "survived":
+            if done.get(mutant.ident()) in ("killed", "not compiled"):
                 results.append((mutant, done[mutant.ident()]))
                 continue
+            # A fault listed as one for the sanitizers is run in their build, which must kill it.
+            if listed and listed[0] == "sanitizer" and args.sanitize:
+                listed = None
             if listed and not args.run_listed:
                 status = f"{listed[0]} (listed)"
             else:
