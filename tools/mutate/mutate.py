@@ -416,7 +416,8 @@ def run_mutants(mutants, args, known):
     tree = sync_tree(work)
     builder = Builder(work, args.windows, args.sanitize, args.jobs, args.timeout, args.tests)
     print(f"mutate: copy in {tree}, build log {builder.log}", flush=True)
-    if not os.path.exists(os.path.join(builder.build, "CMakeCache.txt")) and not builder.configure():
+    # Configured each time: a target that the tree has gained since is then known to the build.
+    if not builder.configure():
         sys.exit(f"mutate: configuring failed; see {builder.log}")
     started = time.monotonic()
     if not builder.compile():
