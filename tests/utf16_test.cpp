@@ -60,5 +60,16 @@ TEST(utf16, holds_a_high_surrogate_until_the_next_read) {
     EXPECT_EQ(converted({{u'4', u'\xD835'}}, false), "4");
 }
 
+// The console is asked again after input has ended, and must stay ended:
+// the replacement for a waiting high surrogate comes once.
+TEST(utf16, ends_a_waiting_high_surrogate_once) {
+    utf16::to_utf8 decoder;
+    const char16_t high = u'\xD835';
+    char out[utf16::max_utf8_size + 3];
+    EXPECT_EQ(decoder.convert(&high, 1, out), 0u);
+    EXPECT_EQ(std::string(out, decoder.finish(out)), fffd);
+    EXPECT_EQ(decoder.finish(out), 0u);
+}
+
 }  // namespace
 }  // namespace dice_guess
