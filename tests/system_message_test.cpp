@@ -1,8 +1,10 @@
-// What the report of a failure keeps of the system's message for an error.
+// What the report of a failure keeps of the system's message for an error,
+// and what stands for a message that the system lacks.
 #include "console/system_message.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -26,6 +28,23 @@ TEST(system_message, keeps_the_message_without_its_closing_period_line_end_and_s
     for (const message_case& c : cases) {
         const std::size_t size = dice_guess::system_message::trimmed_size(c.message.data(), c.message.size());
         EXPECT_EQ(c.message.substr(0, size), c.kept);
+    }
+}
+
+TEST(system_message, stands_the_number_for_a_message_the_system_has_none_for) {
+    const struct {
+        std::uint32_t error;
+        std::string_view text;
+    } cases[] = {
+        {0, "error 0"},
+        {7, "error 7"},
+        {10, "error 10"},
+        {1234, "error 1234"},
+        {4294967295, "error 4294967295"},
+    };
+    for (const auto& c : cases) {
+        char text[dice_guess::system_message::max_number_text];
+        EXPECT_EQ(std::string_view(text, dice_guess::system_message::number_text(c.error, text)), c.text);
     }
 }
 

@@ -1,9 +1,12 @@
-// The end of a system's message for an error that the one-line report of a
-// failure leaves out: its closing period, its line end and the spaces
-// around them ("Access is denied. \r\n" is reported as "Access is denied").
+// The system's message for an error as the one-line report of a failure
+// gives it: without its closing period, its line end and the spaces around
+// them ("Access is denied. \r\n" is reported as "Access is denied"), or its
+// number where the system has no message.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 namespace dice_guess::system_message {
 
@@ -14,6 +17,25 @@ constexpr std::size_t trimmed_size(const Unit* units, std::size_t size) {
                         units[size - 1] == Unit('.') || units[size - 1] == Unit(' '))) {
         --size;
     }
+    return size;
+}
+
+// The most bytes of number_text: "error " and ten digits.
+inline constexpr std::size_t max_number_text = 16;
+
+// What stands for the message of an error that the system has none for:
+// "error " and its number, at `text`; returns its size.
+constexpr std::size_t number_text(std::uint32_t error, char* text) {
+    constexpr std::string_view prefix = "error ";
+    char digits[10];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + error % 10);
+        error /= 10;
+    } while (error != 0);
+    prefix.copy(text, prefix.size());
+    std::size_t size = prefix.size();
+    while (count > 0) text[size++] = digits[--count];
     return size;
 }
 

@@ -19,6 +19,7 @@ namespace {
 // Room for the system's message for an error, as UTF-8.
 constexpr DWORD message_units = 256;
 using message_text = char[message_units * 3 + utf16::max_utf8_size];
+static_assert(sizeof(message_text) >= system_message::max_number_text);
 
 // Writes the system's message for an error, in the user's language, as UTF-8
 // at `text`, without its closing period and line end; returns its size.
@@ -35,18 +36,7 @@ std::size_t message_of(DWORD error, message_text& text) {
 [[noreturn]] void fail(const char* what, DWORD error) {
     message_text text;
     std::size_t size = message_of(error, text);
-    if (size == 0) {  // no message: the number, in place
-        constexpr std::string_view prefix = "error ";
-        char digits[10];
-        std::size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + error % 10);
-            error /= 10;
-        } while (error != 0);
-        prefix.copy(text, prefix.size());
-        size = prefix.size();
-        while (count > 0) text[size++] = digits[--count];
-    }
+    if (size == 0) size = system_message::number_text(error, text);  // no message: the number
     report_failure(what, std::string_view(text, size));
 }
 
