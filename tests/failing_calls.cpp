@@ -1,5 +1,5 @@
 // Loaded into the game with LD_PRELOAD, it makes the system fail the game
-// as it may in a machine short of memory:
+// as it may in a machine short of memory or disk space:
 // - from the Nth allocation on, N being DICE_GUESS_FAIL_FROM, every
 //   allocation fails (unset or 0: none fails). With DICE_GUESS_COUNT_FD set,
 //   the number of allocations asked for is written to that descriptor when
@@ -7,6 +7,9 @@
 // - with DICE_GUESS_FAIL_POLL set to 1, every poll fails with ENOMEM;
 // - with DICE_GUESS_FAIL_ERROR_WRITE set to N, the Nth write to standard
 //   error fails with ENOSPC, as on a disk that is full for a moment.
+// The checked C library headers define poll inline, where this defines it.
+#undef _FORTIFY_SOURCE
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>

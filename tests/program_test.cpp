@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -464,7 +465,7 @@ TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
 // where the last step's was found), as a player would; the terminal echoes
 // what is typed the moment it is typed, so what it shows is the same from run
 // to run but for the dice.
-enum class error_to { file, closed, dev_full, broken_pipe };
+enum class error_to { file, closed, dev_full, broken_pipe, unread_socket };
 
 struct keystrokes {
     std::string after;  // CR LF as LF
@@ -496,6 +497,13 @@ outcome run_on_terminal(const std::vector<keystrokes>& steps, error_to err = err
                 if (::pipe(ends) != 0) ::_exit(127);
                 ::close(ends[0]);
                 ::dup2(ends[1], 2);
+                ::signal(SIGPIPE, SIG_DFL);
+                break;
+            }
+            case error_to::unread_socket: {  // refuses with EPIPE, and raises no SIGPIPE
+                int ends[2];
+                if (::socketpair(AF_UNIX, SOCK_DGRAM, 0, ends) != 0 || ::shutdown(ends[1], SHUT_RD) != 0) ::_exit(127);
+                ::dup2(ends[0], 2);
                 ::signal(SIGPIPE, SIG_DFL);
                 break;
             }
@@ -592,10 +600,11 @@ TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
     EXPECT_EQ(at_guess.out, "Running application...\nGuess the Roll Dice! \n");
 }
 
-// With standard error closed, full or a pipe whose reader has gone, the
-// player would never see a question: they go to standard output, with the
-// game's lines, and the game plays on (a reader of standard error that has
-// gone does not end it by SIGPIPE). Once it has refused, every later prompt
+// With standard error closed, full, or a pipe or socket whose reader has
+// gone, the player would never see a question: they go to standard output,
+// with the game's lines, and the game plays on (a reader of standard error
+// that has gone does not end it by SIGPIPE, nor hold it up when no SIGPIPE
+// comes). Once it has refused, every later prompt
 // goes there too, though standard error might take it: a file that refuses
 // one write (a disk full for a moment) gets only what came before.
 TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses) {
@@ -608,6 +617,7 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses)
         {error_to::closed, 0, guess_prompt, ""},
         {error_to::dev_full, 0, guess_prompt, ""},
         {error_to::broken_pipe, 0, guess_prompt, ""},
+        {error_to::unread_socket, 0, guess_prompt, ""},
         {error_to::file, 1, guess_prompt, ""},
         {error_to::file, 2, "\n", "Enter a number between 1 & 6 "},  // the guess prompt's line break fails
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 
 #include <cstring>
@@ -39,8 +40,29 @@ std::size_t repeat_run(const char* p, std::size_t n, const char* unit, std::size
 
 }  // namespace plain
 
+// The word that a processor of the given byte order loads from 8 bytes.
+template <std::endian order>
+word_scan::word loaded(const std::string& bytes) {
+    word_scan::word w = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const std::size_t shift = order == std::endian::little ? 8 * i : 8 * (7 - i);
+        w |= word_scan::word{static_cast<unsigned char>(bytes[i])} << shift;
+    }
+    return w;
+}
+
+// The first of 8 bytes below the limit, as a processor of the given byte
+// order finds it.
+template <unsigned char limit, std::endian order>
+std::size_t first_below_in(const std::string& bytes) {
+    const word_scan::word marks = word_scan::first_below_marks<limit, order>(loaded<order>(bytes));
+    return marks == 0 ? word_scan::word_size : word_scan::first_marked<order>(marks);
+}
+
 // Every byte value at every place of the word, with a byte below the limit
-// (or just above it) after it, which must not hide it nor be found before it.
+// (or just above it) after it, which must not hide it nor be found before it;
+// in this processor's byte order and, from the words each would load, in
+// both.
 TEST(word_scan, first_below_finds_the_first_byte_below_the_limit) {
     for (int stray = 0; stray < 256; ++stray) {
         for (std::size_t at = 0; at <= 8; ++at) {
@@ -52,6 +74,10 @@ TEST(word_scan, first_below_finds_the_first_byte_below_the_limit) {
                     << "byte " << stray << " at " << at;
                 ASSERT_EQ(word_scan::first_below<0x80>(word.data()), plain::first_below<0x80>(word.data()))
                     << "byte " << stray << " at " << at;
+                for (const std::size_t found : {first_below_in<'\r' + 1, std::endian::little>(word),
+                                                first_below_in<'\r' + 1, std::endian::big>(word)}) {
+                    ASSERT_EQ(found, plain::first_below<'\r' + 1>(word.data())) << "byte " << stray << " at " << at;
+                }
             }
         }
     }
@@ -92,8 +118,8 @@ TEST(word_scan, find_byte_finds_the_first_of_the_byte) {
 }
 
 // Units of each length, among them white space and digits of other scripts,
-// in runs of every length around the steps, broken by a byte or by another
-// unit at every place.
+// in runs of every length around the steps, broken by a byte, by another
+// unit or by a unit cut short at every place.
 TEST(word_scan, repeat_run_takes_whole_repeats_of_the_unit) {
     for (const std::string unit : {" ", "0", "\xC2\xA0", "\xE3\x80\x80", "\xE0\xA5\xA6", "\xF0\x9D\x9F\x8E"}) {
         for (std::size_t count = 0; count <= 130; ++count) {
@@ -112,6 +138,16 @@ TEST(word_scan, repeat_run_takes_whole_repeats_of_the_unit) {
                     ASSERT_EQ(word_scan::repeat_run(text.data(), text.size(), unit.data(), unit.size()),
                               plain::repeat_run(text.data(), text.size(), unit.data(), unit.size()))
                         << "unit of " << unit.size() << ", " << count << " of them, changed at " << at;
+                }
+            }
+            // A unit cut short, which puts the units after it out of step.
+            for (std::size_t at = 0; at < count; ++at) {
+                for (std::size_t kept = 1; kept < unit.size(); ++kept) {
+                    const std::string text = run.substr(0, at * unit.size()) + unit.substr(0, kept) +
+                                             run.substr(at * unit.size());
+                    ASSERT_EQ(word_scan::repeat_run(text.data(), text.size(), unit.data(), unit.size()),
+                              plain::repeat_run(text.data(), text.size(), unit.data(), unit.size()))
+                        << "unit of " << unit.size() << ", " << count << " of them, " << at << " cut to " << kept;
                 }
             }
         }

@@ -24,9 +24,11 @@ inline word load(const char* p) {
 constexpr word every_byte(unsigned char b) { return word{b} * 0x0101010101010101u; }
 
 // The place, in memory order, of the first byte that `marks` marks (its top
-// bit set); marks != 0.
+// bit set); marks != 0. The byte order is a parameter so that the tests
+// hold both to the byte loop, whichever order the processor has.
+template <std::endian order = std::endian::native>
 constexpr std::size_t first_marked(word marks) {
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (order == std::endian::little) {
         return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
     } else {
         return static_cast<std::size_t>(std::countl_zero(marks)) / 8;
@@ -45,10 +47,10 @@ constexpr word below_marks(word v) {
 // memory too: so the first mark is still the first such byte, and no mark
 // means none. Cheaper; on a processor that stores the high byte first, where
 // the false marks would come before, it is below_marks.
-template <unsigned char limit>
+template <unsigned char limit, std::endian order = std::endian::native>
 constexpr word first_below_marks(word v) {
     static_assert(limit <= 0x80);
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (order == std::endian::little) {
         return (v - every_byte(limit)) & ~v & every_byte(0x80);
     } else {
         return below_marks<limit>(v);
@@ -76,9 +78,10 @@ inline const char* find_byte(const char* p, std::size_t n, char b) {
     // mark holds a true one): the reader's two searches over a line of 0xFF
     // bytes cost 1.9 instructions a byte so, 3.0 with one word a step.
     constexpr std::size_t step = 4 * word_size;
-    while (n - i >= step && (marks_at(i) | marks_at(i + word_size) | marks_at(i + 2 * word_size) |
-                             marks_at(i + 3 * word_size)) == 0) {
-        i += step;
+    for (; n - i >= step; i += step) {
+        if ((marks_at(i) | marks_at(i + word_size) | marks_at(i + 2 * word_size) | marks_at(i + 3 * word_size)) != 0) {
+            break;
+        }
     }
     for (; n - i >= word_size; i += word_size) {
         const word marks = marks_at(i);
