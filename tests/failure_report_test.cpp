@@ -37,10 +37,9 @@ report report_in_child(std::string_view what, std::string_view reason) {
     return result;
 }
 
-// The line holds 1,024 bytes with its line break: "dice-guess: x: " leaves
-// 1,008 for the reason.
 TEST(failure_report, is_one_line_cut_to_its_buffer_at_a_character_boundary) {
-    const std::string a(1008, 'a');
+    constexpr std::size_t room = dice_guess::max_failure_report - 1;  // the line break follows
+    const std::string a(room - std::string_view("dice-guess: x: ").size(), 'a');  // a reason that fills it
     struct report_case {
         std::string what;
         std::string reason;
@@ -52,7 +51,7 @@ TEST(failure_report, is_one_line_cut_to_its_buffer_at_a_character_boundary) {
         {"x", a, "dice-guess: x: " + a + "\n"},                           // fills the line
         {"x", a + "b", "dice-guess: x: " + a + "\n"},                     // one byte too many
         {"x", a.substr(1) + "\xC3\xA9", "dice-guess: x: " + a.substr(1) + "\n"},  // é would be cut
-        {std::string(2000, 'w'), "r", "dice-guess: " + std::string(1011, 'w') + "\n"},
+        {std::string(2 * room, 'w'), "r", "dice-guess: " + std::string(room - std::string_view("dice-guess: ").size(), 'w') + "\n"},
     };
     for (const report_case& c : cases) {
         const report run = report_in_child(c.what, c.reason);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -70,17 +71,27 @@ const bool emulated = std::strcmp(game_command[0], DICE_GUESS_EXECUTABLE) != 0;
     ::_exit(127);
 }
 
-// Loads the library that fails chosen calls (failing_calls.cpp) into the
-// games started from now on, or no longer. Under qemu-user it must go to the
-// game and not to the emulator.
-void preload_failing_calls(bool load) {
-    const char* const variable = emulated ? "QEMU_SET_ENV" : "LD_PRELOAD";
-    if (load) {
-        ::setenv(variable, (std::string(emulated ? "LD_PRELOAD=" : "") + FAILING_CALLS).c_str(), 1);
-    } else {
-        ::unsetenv(variable);
+// While it lives, the games started load the library that fails chosen
+// calls (failing_calls.cpp), with the settings given; its end takes library
+// and settings away, however the test leaves. Under qemu-user the library
+// must go to the game and not to the emulator.
+class failing_calls {
+public:
+    failing_calls() { ::setenv(variable(), (std::string(emulated ? "LD_PRELOAD=" : "") + FAILING_CALLS).c_str(), 1); }
+    failing_calls(const failing_calls&) = delete;
+    failing_calls& operator=(const failing_calls&) = delete;
+    ~failing_calls() {
+        ::unsetenv(variable());
+        for (const char* name : settings) ::unsetenv(name);
     }
-}
+
+    void set(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+
+private:
+    static const char* variable() { return emulated ? "QEMU_SET_ENV" : "LD_PRELOAD"; }
+    static constexpr const char* settings[] = {"DICE_GUESS_FAIL_FROM", "DICE_GUESS_COUNT_FD", "DICE_GUESS_FAIL_POLL",
+                                               "DICE_GUESS_FAIL_ERROR_WRITE"};
+};
 
 // Runs the game with the file `in` on standard input (or a directory when
 // input_is_directory) and captures standard error and, for output_to::file,
@@ -317,8 +328,8 @@ TEST(program_over_pipes, reports_a_failed_wait_on_a_non_blocking_descriptor) {
 #if DICE_GUESS_SANITIZED
     GTEST_SKIP() << "the sanitizers' runtime must come before any preloaded library";
 #endif
-    preload_failing_calls(true);
-    ::setenv("DICE_GUESS_FAIL_POLL", "1", 1);
+    failing_calls failing;
+    failing.set("DICE_GUESS_FAIL_POLL", "1");
     std::string turns;
     for (int i = 0; i < 20000; ++i) turns += "1\nyes\n";
     for (const bool waits_to_read : {true, false}) {
@@ -345,8 +356,6 @@ TEST(program_over_pipes, reports_a_failed_wait_on_a_non_blocking_descriptor) {
         std::fclose(in);
         std::fclose(out_file);
     }
-    ::unsetenv("DICE_GUESS_FAIL_POLL");
-    preload_failing_calls(false);
 }
 
 // Lines and prompts pile up in the output buffer while the game answers a
@@ -398,8 +407,8 @@ TEST(program_over_pipes, plays_or_reports_running_out_of_memory_whichever_alloca
 #endif
     int count_pipe[2];
     ASSERT_EQ(::pipe(count_pipe), 0);
-    preload_failing_calls(true);
-    ::setenv("DICE_GUESS_COUNT_FD", std::to_string(count_pipe[1]).c_str(), 1);
+    failing_calls failing;
+    failing.set("DICE_GUESS_COUNT_FD", std::to_string(count_pipe[1]));
     const outcome normal = run_game("3\nno\n");
     ::unsetenv("DICE_GUESS_COUNT_FD");
     ::close(count_pipe[1]);
@@ -409,11 +418,9 @@ TEST(program_over_pipes, plays_or_reports_running_out_of_memory_whichever_alloca
     const int allocations = std::atoi(digits);
     EXPECT_EQ(normal.status, 0);
     for (int k = 1; k <= allocations + 1; ++k) {
-        ::setenv("DICE_GUESS_FAIL_FROM", std::to_string(k).c_str(), 1);
+        failing.set("DICE_GUESS_FAIL_FROM", std::to_string(k));
         EXPECT_TRUE(plays_or_reports_memory(run_game("3\nno\n"))) << "allocations fail from the " << k << "th on";
     }
-    ::unsetenv("DICE_GUESS_FAIL_FROM");
-    preload_failing_calls(false);
 }
 
 // Under every limit of address space, in steps of 8 KiB, from where the game
@@ -625,13 +632,11 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses)
 #if DICE_GUESS_SANITIZED
         if (c.failing_write != 0) continue;  // the sanitizers' runtime must come before any preloaded library
 #endif
-        preload_failing_calls(c.failing_write != 0);
-        ::setenv("DICE_GUESS_FAIL_ERROR_WRITE", std::to_string(c.failing_write).c_str(), 1);
+        std::optional<failing_calls> failing;
+        if (c.failing_write != 0) failing.emplace().set("DICE_GUESS_FAIL_ERROR_WRITE", std::to_string(c.failing_write));
         const std::string first_turn = "Running application...\nGuess the Roll Dice! \n" + c.first_seen;
         const outcome run = run_on_terminal(
             {{first_turn, "3\n"}, {replay_prompt, "yes\n"}, {guess_prompt, "3\n"}, {replay_prompt, "no\n"}}, c.err);
-        ::unsetenv("DICE_GUESS_FAIL_ERROR_WRITE");
-        preload_failing_calls(false);
         SCOPED_TRACE("standard error of kind " + std::to_string(static_cast<int>(c.err)) + ", failing write " +
                      std::to_string(c.failing_write));
         EXPECT_EQ(run.status, 0);

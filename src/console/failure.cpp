@@ -10,7 +10,7 @@ namespace dice_guess {
 
 void report_failure(std::string_view what, std::string_view reason) {
     // Built in place: this may be the report that memory ran out.
-    char line[1024];
+    char line[max_failure_report];
     constexpr std::size_t room = sizeof line - standard_line_break.size();  // the line break always fits
     std::size_t size = 0;
     const auto append = [&](std::string_view part) {

@@ -1,9 +1,14 @@
 // The report of a failure that ends the program.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace dice_guess {
+
+// The most bytes of a report, its line break included: a longer one is cut,
+// at the end of a whole character.
+inline constexpr std::size_t max_failure_report = 1024;
 
 // Writes the bytes to standard error as they are, allocating nothing; there
 // is nowhere to say that it failed. Each platform's streams define it.

@@ -17,7 +17,6 @@ import fnmatch
 import hashlib
 import json
 import os
-import random
 import re
 import shutil
 import signal
@@ -319,6 +318,7 @@ class Builder:
     def __init__(self, work, windows, sanitize, jobs, timeout, test_filter):
         self.work, self.windows, self.sanitize = work, windows, sanitize
         self.jobs, self.timeout, self.test_filter = jobs, timeout, test_filter
+        self.kind = "windows" if windows else "sanitize" if sanitize else "release"
         name = "build-windows" if windows else "build-sanitize" if sanitize else "build"
         self.tree = os.path.join(work, "tree")
         self.build = os.path.join(work, name)
@@ -408,7 +408,7 @@ def apply(tree, mutant, undo=False):
 
 # --- The run ----------------------------------------------------------------
 
-STATUSES = ["killed", "survived", "not compiled", "equivalent (listed)", "speed-only (listed)", "sanitizer (listed)",
+STATUSES = ["killed", "survived", "not compiled", "killed but listed", "equivalent (listed)", "speed-only (listed)", "sanitizer (listed)",
             "windows-only (listed)"]
 
 
@@ -438,7 +438,9 @@ def run_mutants(mutants, args, known):
         done = {}
         if args.results and os.path.exists(args.results):
             with open(args.results, encoding="utf-8") as f:
-                done = {r["id"]: r["status"] for r in map(json.loads, f)}
+                # Only what ran in a build of the same kind: a mutant killed under wine may
+                # survive the Linux build, and the other way round.
+                done = {r["id"]: r["status"] for r in map(json.loads, f) if r.get("build", "release") == builder.kind}
         for index, mutant in enumerate(mutants, 1):
             t0 = time.monotonic()
             listed = known.get(mutant.key())
@@ -457,8 +459,8 @@ def run_mutants(mutants, args, known):
                         status = "not compiled"
                     else:
                         status = "survived" if builder.test() else "killed"
-                        if listed and status == "survived":
-                            status = f"{listed[0]} (listed)"
+                        if listed:  # with --run-listed: a listed mutant that a test kills is listed wrongly
+                            status = f"{listed[0]} (listed)" if status == "survived" else "killed but listed"
                 finally:
                     apply(tree, mutant, undo=True)
             results.append((mutant, status))
@@ -466,7 +468,7 @@ def run_mutants(mutants, args, known):
                   f"{mutant.operator}: {mutant.shown()}  ({time.monotonic() - t0:.0f} s)", flush=True)
             if args.results:
                 with open(args.results, "a", encoding="utf-8") as f:
-                    f.write(json.dumps({"id": mutant.ident(), "path": mutant.path, "line": mutant.line,
+                    f.write(json.dumps({"id": mutant.ident(), "build": builder.kind, "path": mutant.path, "line": mutant.line,
                                         "occurrence": mutant.occurrence,
                                         "operator": mutant.operator, "original": mutant.original,
                                         "mutated": mutant.mutated, "status": status}) + "\n")
@@ -511,7 +513,12 @@ def select(args, known):
         mutants = [m for m in mutants if m.ident() in args.only]
     total = len(mutants)
     if args.sample and args.sample < len(mutants):
-        mutants = random.Random(args.seed).sample(mutants, args.sample)
+        # Drawn by a hash of the seed and each mutant's code, not by its place
+        # in the list: a change to some lines changes only whether their own
+        # mutants are drawn, and the rest of the sample stays as it was.
+        def draw(m):
+            return hashlib.sha1(f"{args.seed}:{m.ident()}".encode()).hexdigest()
+        mutants = sorted(mutants, key=draw)[:args.sample]
     # File by file (each file's build is then shared), the files of --first first.
     first = args.first or []
     mutants.sort(key=lambda m: (not any(fnmatch.fnmatch(m.path, g) for g in first), m.path, m.line))
@@ -587,8 +594,10 @@ def main():
             print(f"{m.ident()} {m.path}:{m.line} {m.operator}: {m.shown()}"
                   + (f"  [{listed[0]}]" if listed else ""))
         return
-    print_table(run_mutants(mutants, args, known))
+    counts = print_table(run_mutants(mutants, args, known))
+    # A survivor, or a listed mutant that a test kills, wants a test or a change to the list.
+    return 1 if counts["survived"] or counts["killed but listed"] else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
