@@ -3,7 +3,9 @@
 # wine gives the program a Windows console; in the wine prefix that
 # WINEPREFIX names, on a tmux server of the test's own.
 #   WINEPREFIX=DIR windows_console_test.sh GAME.exe
-# The first game: a digit of another script as the guess; at the replay
+# The first game: a digit of another script as the guess, then Ctrl+Z twice
+# and Enter (Ctrl+Z in the middle of a line is dropped, even where it starts
+# a read of its own, and the digit before it stays); at the replay
 # question an emoji and a digit, the cursor moved back over both and Ctrl+Z
 # (wine hands on the emoji's first half, then the Ctrl+Z: the game must read
 # on), then Enter; at the question again, Ctrl+Z alone, which ends the game.
@@ -50,7 +52,7 @@ pane() { tmux_ capture-pane -t "$session" -p | sed '/^$/d'; }
 # The first game. The pane must pass UTF-8 on to wine as the text typed.
 start play "LANG=C.UTF-8 wine $(printf %q "$game")"
 wait_for '^Enter a number between 1 & 6'
-tmux_ send-keys -t play '٣' Enter
+tmux_ send-keys -t play '٣' C-z C-z Enter
 wait_for '^Do you want to run the app again\? \(yes/no\)'
 tmux_ send-keys -t play '😀5'
 tmux_ send-keys -t play Left Left

@@ -234,12 +234,12 @@ def changed_lines(root, since):
 def read_known():
     """{key: (kind, reason)} from known_mutants.txt: each line
     KIND PATH[#N] `ORIGINAL` `MUTATED` REASON, KIND equivalent, speed-only,
-    sanitizer (a fault that only the sanitizer build notices) or windows-only (a
-    fault that Windows shows and wine, which runs the Windows tests here, does
-    not), #N the N-th time the same change of the same line text comes in the
+    sanitizer (a fault that only the sanitizer build notices) or console-only (a
+    fault that only a Windows console shows, which wine's console under the
+    console test cannot be made to), #N the N-th time the same change of the same line text comes in the
     file."""
     known = {}
-    line_format = re.compile(r"^(equivalent|speed-only|sanitizer|windows-only)\s+([^\s#]+)(?:#(\d+))?\s+`([^`]*)`\s+`([^`]*)`\s+(\S.*)$")
+    line_format = re.compile(r"^(equivalent|speed-only|sanitizer|console-only)\s+([^\s#]+)(?:#(\d+))?\s+`([^`]*)`\s+`([^`]*)`\s+(\S.*)$")
     with open(KNOWN, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             if not line.strip() or line.startswith("#"):
@@ -409,7 +409,7 @@ def apply(tree, mutant, undo=False):
 # --- The run ----------------------------------------------------------------
 
 STATUSES = ["killed", "survived", "not compiled", "killed but listed", "equivalent (listed)", "speed-only (listed)", "sanitizer (listed)",
-            "windows-only (listed)"]
+            "console-only (listed)"]
 
 
 def run_mutants(mutants, args, known):
