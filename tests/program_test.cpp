@@ -52,12 +52,17 @@ std::FILE* file_holding(const std::string& bytes) {
 }
 
 // Waits for the child; its exit status, or 128 + the signal that ended it.
-int status_of(pid_t pid, long* peak_kib = nullptr) {
+// Also its peak resident memory and the processor time it used, if asked.
+int status_of(pid_t pid, long* peak_kib = nullptr, long* cpu_ms = nullptr) {
     int status = 0;
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     if (peak_kib != nullptr) *peak_kib = usage.ru_maxrss;
+    if (cpu_ms != nullptr) {
+        *cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+                  (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -258,7 +263,7 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
 }
 
 // Whoever starts the game may hand it a descriptor in non-blocking mode; the
-// game waits on it as on any other.
+// game waits on it as on any other, without spinning.
 TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
     int answers[2];
     ASSERT_EQ(::pipe(answers), 0);
@@ -276,12 +281,14 @@ TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
     ::close(answers[0]);
     const auto old_handler = ::signal(SIGPIPE, SIG_IGN);  // should the game be gone, the test goes on
     for (const char* answer : {"3\n", "no\n"}) {
-        ::usleep(100 * 1000);  // the game has long been waiting
+        ::usleep(500 * 1000);  // the game has long been waiting
         EXPECT_EQ(::write(answers[1], answer, std::strlen(answer)), static_cast<ssize_t>(std::strlen(answer)));
     }
     ::signal(SIGPIPE, old_handler);
     ::close(answers[1]);
-    EXPECT_EQ(status_of(pid), 0);
+    long cpu_ms = 0;
+    EXPECT_EQ(status_of(pid, nullptr, &cpu_ms), 0);
+    EXPECT_LT(cpu_ms, 500) << "the game spun through a second of waiting";
     EXPECT_EQ(slurp(err_file), "");
     EXPECT_EQ(split_lines(slurp(out_file)).back(), std::string(replay_prompt) + "Exiting the application.");
 }
