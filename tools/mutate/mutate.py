@@ -190,7 +190,9 @@ def mutants_of_file(root, path):
                     new = str(value + delta)
                 add("constant", m.start(), m.end(), new + suffix)
         s = STATEMENT.match(masked)
-        if s and s.group(2).split("(")[0].split()[0].strip("+-") not in NOT_STATEMENTS:
+        # A deleted or defaulted member is a declaration, which no run can tell dropped.
+        if s and s.group(2).split("(")[0].split()[0].strip("+-") not in NOT_STATEMENTS \
+                and not re.search(r"=\s*(delete|default)\s*;", masked):
             start = len(s.group(1))
             add("statement", start, len(line.rstrip()), ";")
     seen = {}
