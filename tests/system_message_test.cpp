@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -26,7 +28,10 @@ TEST(system_message, keeps_the_message_without_its_closing_period_line_end_and_s
         {L"", L""},
     };
     for (const message_case& c : cases) {
-        const std::size_t size = dice_guess::system_message::trimmed_size(c.message.data(), c.message.size());
+        // In a block of its own size, so that the sanitizers see a read before it.
+        const std::unique_ptr<wchar_t[]> units(new wchar_t[c.message.size()]);
+        std::copy(c.message.begin(), c.message.end(), units.get());
+        const std::size_t size = dice_guess::system_message::trimmed_size(units.get(), c.message.size());
         EXPECT_EQ(c.message.substr(0, size), c.kept);
     }
 }
