@@ -66,6 +66,7 @@ wait_for '^exit status [0-9]+'
 
 shown=$(pane)
 echo "$shown"
+grep -qx 'Enter a number between 1 & 6 *' <<< "$shown" || fail "the guess prompt was not shown once, alone on its line"
 grep -qx '٣' <<< "$shown" || fail "the guess was not echoed"
 die=$(sed -n 's/^The Dice is \([1-6]\) *$/\1/p' <<< "$shown")
 [[ -n $die ]] || fail "no reveal line"

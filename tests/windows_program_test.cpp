@@ -85,6 +85,7 @@ enum class output_to {
 struct run_options {
     output_to out = output_to::pipe;
     bool input_from_nul = false;
+    bool input_unreadable = false;  // the NUL device, opened for writing only
 };
 
 constexpr int starts_at_most = 3;
@@ -115,8 +116,8 @@ outcome run_game(const std::string& input, run_options options = {}) {
     pipe_ends out_pipe = out == output_to::full_pipe ? no_wait_pipe() : anonymous_pipe();
     pipe_ends err_pipe = anonymous_pipe();
     SECURITY_ATTRIBUTES attributes = inheritable();
-    HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, OPEN_EXISTING, 0,
-                               nullptr);
+    HANDLE nul = ::CreateFileW(L"NUL", options.input_unreadable ? GENERIC_WRITE : GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, OPEN_EXISTING, 0, nullptr);
     if (out == output_to::gone_reader) ::CloseHandle(out_pipe.read);
     // Only the game's ends may be inherited.
     ::SetHandleInformation(in.write, HANDLE_FLAG_INHERIT, 0);
@@ -126,7 +127,7 @@ outcome run_game(const std::string& input, run_options options = {}) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = options.input_from_nul ? nul : in.read;
+    startup.hStdInput = options.input_from_nul || options.input_unreadable ? nul : in.read;
     startup.hStdOutput = out_pipe.write;
     startup.hStdError = err_pipe.write;
     PROCESS_INFORMATION process = {};
@@ -239,6 +240,14 @@ TEST(program_on_windows, fails_with_status_one_and_one_line_when_its_output_fail
         EXPECT_EQ(run.err.rfind("dice-guess: write error: ", 0), 0u) << c.heading << ": " << run.err;
         EXPECT_EQ(crlf_lines(run.err).size(), 1u) << c.heading << ": " << run.err;
     }
+}
+
+// Input that refuses to be read is a failure, not the end of input.
+TEST(program_on_windows, fails_with_status_one_and_one_line_when_its_input_cannot_be_read) {
+    const outcome run = run_game("", {.input_unreadable = true});
+    EXPECT_EQ(run.status, 1u);
+    EXPECT_EQ(run.err.rfind("dice-guess: read error: ", 0), 0u) << run.err;
+    EXPECT_EQ(crlf_lines(run.err).size(), 1u) << run.err;
 }
 
 // The system's message for an error in the language of this process (which
