@@ -60,8 +60,8 @@ TEST(utf16, holds_a_high_surrogate_until_the_next_read) {
     EXPECT_EQ(converted({{u'4', u'\xD835'}}, false), "4");
 }
 
-// The console is asked again after input has ended, and must stay ended:
-// the replacement for a waiting high surrogate comes once.
+// The replacement for a high surrogate waiting at the end comes once: the
+// decoder then holds nothing, and is as new.
 TEST(utf16, ends_a_waiting_high_surrogate_once) {
     utf16::to_utf8 decoder;
     const char16_t high = u'\xD835';
