@@ -178,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{"1\xC1\x9F" "2", not_a_number},  // overlong form of "_" between digits
     verdict_case{"\xF0\x8F\xBC\x93", not_a_number},  // overlong form of full-width "３"
     verdict_case{"\xE0\xA5\x29", not_a_number},      // Devanagari three with ")" for its last byte
+    verdict_case{"\xF0\x9D\x9F\x11", not_a_number},  // mathematical three with a control for its last byte
     verdict_case{std::string("\x80\0\x80\xB3", 4), not_a_number},  // a lone continuation byte, then bytes that end like "3"
     verdict_case{"\x80" "3", not_a_number},  // a lone continuation byte on either side of a digit
     verdict_case{"3\x80", not_a_number},
