@@ -238,10 +238,11 @@ def read_known():
     KIND PATH[#N] `ORIGINAL` `MUTATED` REASON, KIND equivalent, speed-only,
     sanitizer (a fault that only the sanitizer build notices) or console-only (a
     fault that only a Windows console shows, which wine's console under the
-    console test cannot be made to), #N the N-th time the same change of the same line text comes in the
-    file."""
+    console test cannot be made to), #N the N-th time the same change of the
+    same line text comes in the file."""
     known = {}
-    line_format = re.compile(r"^(equivalent|speed-only|sanitizer|console-only)\s+([^\s#]+)(?:#(\d+))?\s+`([^`]*)`\s+`([^`]*)`\s+(\S.*)$")
+    line_format = re.compile(r"^(equivalent|speed-only|sanitizer|console-only)\s+([^\s#]+)(?:#(\d+))?"
+                             r"\s+`([^`]*)`\s+`([^`]*)`\s+(\S.*)$")
     with open(KNOWN, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             if not line.strip() or line.startswith("#"):
@@ -410,8 +411,8 @@ def apply(tree, mutant, undo=False):
 
 # --- The run ----------------------------------------------------------------
 
-STATUSES = ["killed", "survived", "not compiled", "killed but listed", "equivalent (listed)", "speed-only (listed)", "sanitizer (listed)",
-            "console-only (listed)"]
+STATUSES = ["killed", "survived", "not compiled", "killed but listed", "equivalent (listed)", "speed-only (listed)",
+            "sanitizer (listed)", "console-only (listed)"]
 
 
 def run_mutants(mutants, args, known):
@@ -442,7 +443,8 @@ def run_mutants(mutants, args, known):
             with open(args.results, encoding="utf-8") as f:
                 # Only what ran in a build of the same kind: a mutant killed under wine may
                 # survive the Linux build, and the other way round.
-                done = {r["id"]: r["status"] for r in map(json.loads, f) if r.get("build", "release") == builder.kind}
+                done = {r["id"]: r["status"] for r in map(json.loads, f)
+                        if r.get("build", "release") == builder.kind}
         for index, mutant in enumerate(mutants, 1):
             t0 = time.monotonic()
             listed = known.get(mutant.key())
@@ -470,7 +472,8 @@ def run_mutants(mutants, args, known):
                   f"{mutant.operator}: {mutant.shown()}  ({time.monotonic() - t0:.0f} s)", flush=True)
             if args.results:
                 with open(args.results, "a", encoding="utf-8") as f:
-                    f.write(json.dumps({"id": mutant.ident(), "build": builder.kind, "path": mutant.path, "line": mutant.line,
+                    f.write(json.dumps({"id": mutant.ident(), "build": builder.kind, "path": mutant.path,
+                                        "line": mutant.line,
                                         "occurrence": mutant.occurrence,
                                         "operator": mutant.operator, "original": mutant.original,
                                         "mutated": mutant.mutated, "status": status}) + "\n")
