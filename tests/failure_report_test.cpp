@@ -51,7 +51,8 @@ TEST(failure_report, is_one_line_cut_to_its_buffer_at_a_character_boundary) {
         {"x", a, "dice-guess: x: " + a + "\n"},                           // fills the line
         {"x", a + "b", "dice-guess: x: " + a + "\n"},                     // one byte too many
         {"x", a.substr(1) + "\xC3\xA9", "dice-guess: x: " + a.substr(1) + "\n"},  // é would be cut
-        {std::string(2 * room, 'w'), "r", "dice-guess: " + std::string(room - std::string_view("dice-guess: ").size(), 'w') + "\n"},
+        {std::string(2 * room, 'w'), "r",
+         "dice-guess: " + std::string(room - std::string_view("dice-guess: ").size(), 'w') + "\n"},
     };
     for (const report_case& c : cases) {
         const report run = report_in_child(c.what, c.reason);
