@@ -11,7 +11,7 @@ int main() {
         dice_guess::run_app();
     } catch (const std::bad_alloc&) {
         dice_guess::report_failure("out of memory");
-    } catch (const std::exception& failure) {  // such as no randomness to seed the die
+    } catch (const std::exception& failure) {
         dice_guess::report_failure(failure.what());
     }
     return 0;

@@ -22,7 +22,8 @@ struct byte_engine {
 };
 
 // Over every value of the engine, each face comes equally often and the few
-// draws left over are drawn again: 256 = 6 * 42 + 4.
+// draws left over are drawn again: 256 = 6 * 42 + 4. The draw after one
+// drawn again, 255, gives the top value.
 TEST(uniform_below, takes_each_value_equally_often_over_the_whole_range_of_the_engine) {
     for (const std::uint32_t n : {1u, 2u, 3u, 6u, 7u, 255u, 256u}) {
         std::array<int, 256> counts{};
@@ -32,6 +33,7 @@ TEST(uniform_below, takes_each_value_equally_often_over_the_whole_range_of_the_e
             const std::uint32_t value = uniform_below(engine, n);
             ASSERT_LT(value, n);
             if (engine.draws > 1) {
+                EXPECT_EQ(value, n - 1) << n << ", first draw " << first;
                 ++drawn_again;
             } else {
                 ++counts[value];

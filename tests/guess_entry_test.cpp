@@ -178,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{"1\xC1\x9F" "2", not_a_number},  // overlong form of "_" between digits
     verdict_case{"\xF0\x8F\xBC\x93", not_a_number},  // overlong form of full-width "３"
     verdict_case{"\xE0\xA5\x29", not_a_number},      // Devanagari three with ")" for its last byte
+    verdict_case{"\xE0\xC0\xB3", not_a_number},      // "3" behind a second byte past the range after E0
+    verdict_case{"\xF0\xC0\x80\xB3", not_a_number},  // the same after F0
     verdict_case{"\xF0\x9D\x9F\x11", not_a_number},  // mathematical three with a control for its last byte
     verdict_case{std::string("\x80\0\x80\xB3", 4), not_a_number},  // a lone continuation byte, then bytes that end like "3"
     verdict_case{"\x80" "3", not_a_number},  // a lone continuation byte on either side of a digit
@@ -202,6 +204,14 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{"\xEF\xBC" + repeat(u8(U"\uFF19"), 30), not_a_number},
     verdict_case{repeat(u8(U"\uFF19"), 30) + "\xEF\xBC", not_a_number},
     verdict_case{repeat(u8(U"\u0660"), 30) + "\xD9" + u8(U"\u0663"), not_a_number}));
+
+// An entry that ends in a character cut short is no number, whatever bytes
+// lie past its end: here the rest of a Devanagari three, as an earlier, longer
+// line may leave them in the buffer.
+TEST(judge_guess, reads_nothing_past_the_end_of_the_entry) {
+    const std::string_view line = " \xE0\xA5\xA9";
+    EXPECT_EQ(judge_guess(line.substr(0, 2), 3), not_a_number);
+}
 
 TEST(judge_guess, wins_exactly_when_the_guess_is_the_die) {
     for (int dice = 1; dice <= 6; ++dice) {

@@ -52,6 +52,7 @@ TEST(utf16, turns_console_input_into_utf8) {
         {"the lowest pair", {u"\U00010000"}, "\xF0\x90\x80\x80"},
         {"the highest code point", {u"\U0010FFFF"}, "\xF4\x8F\xBF\xBF"},
         {"two of the lowest low surrogate", {{u'\xDC00', u'\xDC00'}}, fffd + fffd},
+        {"a high surrogate, then the highest high one", {{u'\xD836', u'\xDBFF'}}, fffd + fffd},
     };
     for (const auto& c : cases) EXPECT_EQ(converted(c.reads), c.expected) << c.heading;
 }

@@ -6,6 +6,8 @@
 #include <bit>
 #include <random>
 
+#include "game/system_seed.h"
+
 namespace dice_guess {
 
 // Where a turn's die value comes from: roll_die gives a value from 1 to 6.
@@ -34,14 +36,19 @@ std::uint32_t uniform_below(Engine& engine, std::uint32_t n) {
     return static_cast<std::uint32_t>(m >> bits);
 }
 
-// A fair die: one generator for the whole run, seeded once from the system's
-// randomness.
+// A fair die: one generator for the whole run, its whole state drawn once
+// from the system's randomness.
 class random_die {
 public:
-    random_die() : engine_(std::random_device{}()) {}
+    random_die() : engine_(seeded_engine()) {}
     int roll_die() { return 1 + static_cast<int>(uniform_below(engine_, 6)); }
 
 private:
+    static std::mt19937 seeded_engine() {
+        system_seed seed;
+        return std::mt19937(seed);
+    }
+
     std::mt19937 engine_;
 };
 

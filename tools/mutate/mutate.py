@@ -32,8 +32,8 @@ KNOWN = os.path.join(HERE, "known_mutants.txt")
 # Generated: checked against ICU by its own test, and not written by hand.
 GENERATED = {"src/game/unicode_tables.h"}
 # The code that only the Windows build compiles; the rest is the Linux build's.
-WINDOWS_FILES = ["src/console/windows_streams.*", "src/console/utf16.h"]
-LINUX_ONLY = ["src/console/posix_streams.*"]
+WINDOWS_FILES = ["src/console/windows_streams.*", "src/console/utf16.h", "src/game/system_seed_windows.cpp"]
+LINUX_ONLY = ["src/console/posix_streams.*", "src/game/system_seed_posix.cpp"]
 
 # Tests that take more than a few seconds, or that install and package.
 SLOW_TESTS = "install_plays|package_plays|packaging_stays_in_its_folders|source_date_from_changelog|hardening_flags_give_way_to_the_callers|micro_bench_runs"
