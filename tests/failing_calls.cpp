@@ -4,7 +4,9 @@
 //   allocation fails (unset or 0: none fails). With DICE_GUESS_COUNT_FD set,
 //   the number of allocations asked for is written to that descriptor when
 //   the game exits;
-// - with DICE_GUESS_FAIL_POLL set to 1, every poll fails with ENOMEM;
+// - with DICE_GUESS_FAIL_POLL set to 1, every poll fails with ENOMEM. With
+//   DICE_GUESS_POLL_COUNT_FD set, the number of polls is written to that
+//   descriptor when the game exits;
 // - with DICE_GUESS_FAIL_ERROR_WRITE set to N, the Nth write to standard
 //   error fails with ENOSPC, as on a disk that is full for a moment.
 // The checked C library headers define poll inline, where this defines it.
@@ -37,6 +39,7 @@ std::size_t number_from(const char* name, std::size_t otherwise) {
 }
 
 std::size_t seen = 0;
+std::size_t polls = 0;
 
 // Counts one more allocation; true if it is to fail.
 bool fails() {
@@ -49,17 +52,21 @@ bool fails() {
     return false;
 }
 
-[[gnu::destructor]] void write_count() {
-    const std::size_t fd = number_from("DICE_GUESS_COUNT_FD", 0);
+void write_number(const char* fd_variable, std::size_t n) {
+    const std::size_t fd = number_from(fd_variable, 0);
     if (fd == 0) return;
     char digits[24];
     std::size_t at = sizeof digits;
-    std::size_t n = seen;
     do {
         digits[--at] = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
     if (::write(static_cast<int>(fd), digits + at, sizeof digits - at) < 0) std::abort();
+}
+
+[[gnu::destructor]] void write_counts() {
+    write_number("DICE_GUESS_COUNT_FD", seen);
+    write_number("DICE_GUESS_POLL_COUNT_FD", polls);
 }
 
 }  // namespace
@@ -82,6 +89,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 
 int poll(pollfd* fds, nfds_t count, int timeout) {
     static const bool failing = number_from("DICE_GUESS_FAIL_POLL", 0) == 1;
+    ++polls;
     if (failing) {
         errno = ENOMEM;
         return -1;

@@ -95,7 +95,7 @@ public:
 private:
     static const char* variable() { return emulated ? "QEMU_SET_ENV" : "LD_PRELOAD"; }
     static constexpr const char* settings[] = {"DICE_GUESS_FAIL_FROM", "DICE_GUESS_COUNT_FD", "DICE_GUESS_FAIL_POLL",
-                                               "DICE_GUESS_FAIL_ERROR_WRITE"};
+                                               "DICE_GUESS_POLL_COUNT_FD", "DICE_GUESS_FAIL_ERROR_WRITE"};
 };
 
 // Runs the game with the file `in` on standard input (or a directory when
@@ -263,11 +263,19 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
 }
 
 // Whoever starts the game may hand it a descriptor in non-blocking mode; the
-// game waits on it as on any other, without spinning.
+// game waits on it as on any other, without spinning: one wait for each
+// answer that comes late, at most, counted where the library that counts
+// calls can be loaded.
 TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
     int answers[2];
     ASSERT_EQ(::pipe(answers), 0);
     ASSERT_EQ(::fcntl(answers[0], F_SETFL, O_NONBLOCK), 0);
+    int count_pipe[2];
+    ASSERT_EQ(::pipe(count_pipe), 0);
+#if !DICE_GUESS_SANITIZED  // the sanitizers' runtime must come before any preloaded library
+    failing_calls counting;
+    counting.set("DICE_GUESS_POLL_COUNT_FD", std::to_string(count_pipe[1]));
+#endif
     std::FILE* out_file = std::tmpfile();
     std::FILE* err_file = std::tmpfile();
     const pid_t pid = ::fork();
@@ -276,9 +284,11 @@ TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
         ::dup2(::fileno(out_file), 1);
         ::dup2(::fileno(err_file), 2);
         ::close(answers[1]);
+        ::close(count_pipe[0]);
         exec_game();
     }
     ::close(answers[0]);
+    ::close(count_pipe[1]);
     const auto old_handler = ::signal(SIGPIPE, SIG_IGN);  // should the game be gone, the test goes on
     for (const char* answer : {"3\n", "no\n"}) {
         ::usleep(500 * 1000);  // the game has long been waiting
@@ -289,6 +299,12 @@ TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
     long cpu_ms = 0;
     EXPECT_EQ(status_of(pid, nullptr, &cpu_ms), 0);
     EXPECT_LT(cpu_ms, 500) << "the game spun through a second of waiting";
+#if !DICE_GUESS_SANITIZED
+    char digits[24] = {};
+    ASSERT_GT(::read(count_pipe[0], digits, sizeof digits - 1), 0) << "the counting library was not loaded";
+    EXPECT_LE(std::atoi(digits), 2) << "waits for two answers";
+#endif
+    ::close(count_pipe[0]);
     EXPECT_EQ(slurp(err_file), "");
     EXPECT_EQ(split_lines(slurp(out_file)).back(), std::string(replay_prompt) + "Exiting the application.");
 }
@@ -479,7 +495,7 @@ TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
 // where the last step's was found), as a player would; the terminal echoes
 // what is typed the moment it is typed, so what it shows is the same from run
 // to run but for the dice.
-enum class error_to { file, closed, dev_full, broken_pipe, unread_socket };
+enum class error_to { file, closed, dev_full, broken_pipe, unread_socket, same_terminal };
 
 struct keystrokes {
     std::string after;  // CR LF as LF
@@ -504,6 +520,7 @@ outcome run_on_terminal(const std::vector<keystrokes>& steps, error_to err = err
         ::dup2(slave, 1);
         switch (err) {
             case error_to::file: ::dup2(::fileno(err_file), 2); break;
+            case error_to::same_terminal: ::dup2(slave, 2); break;
             case error_to::closed: ::close(2); break;
             case error_to::dev_full: ::dup2(::open("/dev/full", O_WRONLY), 2); break;
             case error_to::broken_pipe: {  // as with 2> >(head -n 1), once head has its line
@@ -578,6 +595,17 @@ TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_outp
                                "no\nExiting the application.\n")
             << guess.size() << " bytes typed";
     }
+}
+
+// With all three streams on one terminal, as a player has them, each prompt
+// shows after every line that comes before it.
+TEST(program_on_a_terminal, shows_lines_and_prompts_in_their_order_on_one_screen) {
+    const outcome run = run_on_terminal({{guess_prompt, "3\n"}, {replay_prompt, "no\n"}}, error_to::same_terminal);
+    EXPECT_EQ(run.status, 0);
+    const std::string dice = dice_guess::transcript::dice_in(run.out);
+    ASSERT_EQ(dice.size(), 1u) << run.out;
+    EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess_prompt + "3\n" +
+                           reveal_and_verdict(dice[0]) + replay_prompt + "no\nExiting the application.\n");
 }
 
 // The player typed 3 and ended input there (Ctrl-D twice): the 3 is the
@@ -656,38 +684,49 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses)
     }
 }
 
-// Typed at a terminal, with standard output a file: the player of a session
-// whose transcript is kept is asked on standard output, with the game's
-// lines, as in a pipe; only a terminal at both ends asks on standard error.
-TEST(program_on_a_terminal, asks_on_standard_output_when_only_input_is_a_terminal) {
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    std::FILE* out_file = std::tmpfile();
-    std::FILE* err_file = std::tmpfile();
-    const std::string typed = "3\nno\n";
-    ASSERT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+// With only one of standard input and output a terminal, the player is asked
+// on standard output, with the game's lines, as in a pipe: a session typed at
+// a terminal whose transcript is kept, or one played from a file and watched.
+// Only a terminal at both ends asks on standard error.
+TEST(program_on_a_terminal, asks_on_standard_output_when_only_one_of_input_and_output_is_a_terminal) {
+    for (const bool input_is_terminal : {true, false}) {
+        SCOPED_TRACE(input_is_terminal ? "input a terminal" : "output a terminal");
+        int master = -1;
+        int slave = -1;
+        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        std::FILE* in_file = file_holding("3\nno\n");
+        std::FILE* out_file = std::tmpfile();
+        std::FILE* err_file = std::tmpfile();
+        if (input_is_terminal) {
+            ASSERT_EQ(::write(master, "3\nno\n", 6), 6);
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(master);
+            ::setsid();
+            ::dup2(input_is_terminal ? slave : ::fileno(in_file), 0);
+            ::dup2(input_is_terminal ? ::fileno(out_file) : slave, 1);
+            ::dup2(::fileno(err_file), 2);
+            exec_game();
+        }
+        ::close(slave);
+        outcome run;
+        std::string shown;  // what the terminal shows, read until the game has closed it
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+        run.status = status_of(pid);
         ::close(master);
-        ::setsid();
-        ::dup2(slave, 0);
-        ::dup2(::fileno(out_file), 1);
-        ::dup2(::fileno(err_file), 2);
-        exec_game();
+        std::fclose(in_file);
+        run.out = input_is_terminal ? slurp(out_file) : lf_line_ends(shown);
+        if (!input_is_terminal) std::fclose(out_file);
+        run.err = slurp(err_file);
+        EXPECT_EQ(run.status, 0);
+        const std::string dice = dice_guess::transcript::dice_in(run.out);
+        ASSERT_EQ(dice.size(), 1u) << run.out;
+        EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess_prompt +
+                               reveal_and_verdict(dice[0]) + replay_prompt + "Exiting the application.\n");
+        EXPECT_EQ(run.err, "");
     }
-    ::close(slave);
-    outcome run;
-    run.status = status_of(pid);
-    ::close(master);
-    run.out = slurp(out_file);
-    run.err = slurp(err_file);
-    EXPECT_EQ(run.status, 0);
-    const std::string dice = dice_guess::transcript::dice_in(run.out);
-    ASSERT_EQ(dice.size(), 1u) << run.out;
-    EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess_prompt + reveal_and_verdict(dice[0]) +
-                           replay_prompt + "Exiting the application.\n");
-    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""The die's seed comes from the system: the game asks for it once, at start,
+and plays where getrandom is refused (EPERM, as a sandbox's seccomp filter
+does) or missing (ENOSYS), reading /dev/urandom instead; with neither, it says
+so in one line and ends with status 1, never by a signal.
+
+    seed_test.py GAME [EMULATOR ARGS...]
+
+getrandom is refused by a seccomp filter that the child installs before it
+starts the game (under qemu-user the filter holds the emulator, which passes
+the game's calls on). /dev/urandom is hidden from a native game by a file
+bound over it in a mount namespace of the child's own, and from an emulated
+one by qemu-user's -L prefix, which holds an unopenable file of that name.
+On x86-64 the rows run again under qemu-x86_64 with a processor that has no
+RDRAND, where the machine has it. A row that this machine cannot run says so."""
+
+import ctypes
+import errno
+import os
+import platform
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+
+ANSWERS = b"3\nno\n"
+ENDING = b"Exiting the application.\n"
+FAILURE_START = b"dice-guess: no randomness to seed the die: getrandom: Operation not permitted, /dev/urandom: "
+
+# The host's number for getrandom and its audit architecture: the filter
+# holds the process that makes the system calls, which under qemu-user is the
+# emulator on the host.
+HOST_CALLS = {"x86_64": (318, 0xC000003E), "aarch64": (278, 0xC00000B7)}
+
+libc = ctypes.CDLL(None, use_errno=True)
+
+
+class SockFilter(ctypes.Structure):
+    _fields_ = [("code", ctypes.c_ushort), ("jt", ctypes.c_ubyte), ("jf", ctypes.c_ubyte), ("k", ctypes.c_uint)]
+
+
+class SockFprog(ctypes.Structure):
+    _fields_ = [("len", ctypes.c_ushort), ("filter", ctypes.POINTER(SockFilter))]
+
+
+def refuse_getrandom(error):
+    """Installs a filter under which getrandom fails with `error`; in the child."""
+    number, arch = HOST_CALLS[platform.machine()]
+    load_word, jump_if_equal, give = 0x20, 0x15, 0x06
+    program = [
+        SockFilter(load_word, 0, 0, 4),             # the architecture
+        SockFilter(jump_if_equal, 0, 3, arch),      # another: allowed
+        SockFilter(load_word, 0, 0, 0),             # the call's number
+        SockFilter(jump_if_equal, 0, 1, number),
+        SockFilter(give, 0, 0, 0x00050000 | error),  # SECCOMP_RET_ERRNO
+        SockFilter(give, 0, 0, 0x7FFF0000),          # SECCOMP_RET_ALLOW
+    ]
+    filters = (SockFilter * len(program))(*program)
+    fprog = SockFprog(len(program), filters)
+    pr_set_no_new_privs, pr_set_seccomp, seccomp_mode_filter = 38, 22, 2
+    if libc.prctl(pr_set_no_new_privs, 1, 0, 0, 0) != 0 or \
+            libc.prctl(pr_set_seccomp, seccomp_mode_filter, ctypes.byref(fprog), 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "seccomp")
+
+
+def hide_urandom(stand_in):
+    """Binds `stand_in` over /dev/urandom in a mount namespace of this
+    process's own (as root, or in a user namespace of its own); in the child."""
+    clone_newns, clone_newuser = 0x00020000, 0x10000000
+    if libc.unshare(clone_newns) != 0 and libc.unshare(clone_newuser | clone_newns) != 0:
+        raise OSError(ctypes.get_errno(), "unshare")
+    ms_rec, ms_private, ms_bind = 0x4000, 0x40000, 0x1000
+    # Private first, so that the bind cannot reach the machine's own tree.
+    if libc.mount(b"none", b"/", None, ms_rec | ms_private, None) != 0:
+        raise OSError(ctypes.get_errno(), "mount --make-rprivate /")
+    if libc.mount(stand_in.encode(), b"/dev/urandom", None, ms_bind, None) != 0:
+        raise OSError(ctypes.get_errno(), "mount --bind")
+
+
+def namespaces_work():
+    try:
+        return subprocess.run(["true"], preexec_fn=lambda: hide_urandom("/dev/null")).returncode == 0
+    except (OSError, subprocess.SubprocessError):
+        return False
+
+
+def unopenable_file(folder):
+    """A socket, which open() refuses with ENXIO."""
+    path = os.path.join(folder, "socket")
+    sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    sock.bind(path)
+    sock.close()
+    return path
+
+
+def prefix_without_urandom(folder, emulator):
+    """A qemu-user -L prefix: the one the emulator had (its entries linked),
+    and dev/urandom an unopenable file. Returns the emulator's new command."""
+    prefix = os.path.join(folder, "prefix")
+    os.makedirs(os.path.join(prefix, "dev"))
+    command = list(emulator)
+    if "-L" in command:
+        at = command.index("-L")
+        old = command[at + 1]
+        for name in os.listdir(old):
+            if name != "dev":
+                os.symlink(os.path.join(old, name), os.path.join(prefix, name))
+        command[at + 1] = prefix
+    else:
+        command[1:1] = ["-L", prefix]
+    sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    sock.bind(os.path.join(prefix, "dev", "urandom"))
+    sock.close()
+    return command
+
+
+def run(command, getrandom_error=None, stand_in=None):
+    def in_child():
+        if stand_in:
+            hide_urandom(stand_in)
+        if getrandom_error:
+            refuse_getrandom(getrandom_error)
+    return subprocess.run(command, input=ANSWERS, capture_output=True, preexec_fn=in_child, timeout=60)
+
+
+failures = []
+
+
+def check(name, result, plays, failure_reason=None):
+    before = len(failures)
+    if result.returncode < 0:
+        failures.append(f"{name}: ended by signal {-result.returncode}")
+    elif plays:
+        if result.returncode != 0 or not result.stdout.endswith(ENDING) or result.stderr:
+            failures.append(f"{name}: status {result.returncode}, standard output ending "
+                            f"{result.stdout[-60:]!r}, standard error {result.stderr!r}")
+    else:
+        expected = FAILURE_START + failure_reason + b"\n"
+        if result.returncode != 1 or result.stdout or result.stderr != expected:
+            failures.append(f"{name}: status {result.returncode}, standard output {result.stdout[:60]!r}, "
+                            f"standard error {result.stderr!r}, not {expected!r}")
+    print(f"{'ok  ' if len(failures) == before else 'FAIL'} {name}")
+
+
+def skip(name, why):
+    print(f"skipped {name}: {why}")
+
+
+def asks_once_at_start(game, folder):
+    """strace: one getrandom of at least 16 bytes, before the first write.
+    (The C library asks for 8 bytes of its own, without waiting.)"""
+    if shutil.which("strace") is None:
+        return skip("one request of the seed, at start", "strace is not installed")
+    log = os.path.join(folder, "trace")
+    result = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=getrandom,write", game],
+                            input=ANSWERS, capture_output=True, timeout=60)
+    calls = open(log, encoding="utf-8", errors="replace").read().splitlines()
+    seeds = [i for i, line in enumerate(calls)
+             if (m := re.search(r"getrandom\(.*, (\d+), \w+\) += (\d+)$", line)) and int(m.group(1)) >= 16]
+    writes = [i for i, line in enumerate(calls) if re.search(r"\bwrite\(", line)]
+    name = "one request of the seed, at start"
+    before = len(failures)
+    if result.returncode != 0 or len(seeds) != 1 or not writes or seeds[0] > writes[0]:
+        failures.append(f"{name}: status {result.returncode}, calls:\n" + "\n".join(calls))
+    print(f"{'ok  ' if len(failures) == before else 'FAIL'} {name}")
+
+
+def rows(game, emulator, where, folder):
+    command = list(emulator) + [game]
+    for error in (errno.EPERM, errno.ENOSYS):
+        check(f"{where}, getrandom refused with {errno.errorcode[error]}", run(command, error), plays=True)
+    if emulator:
+        check(f"{where}, getrandom refused and /dev/urandom unopenable",
+              run(prefix_without_urandom(folder, emulator) + [game], errno.EPERM),
+              plays=False, failure_reason=b"No such device or address")
+        return
+    if not namespaces_work():
+        return skip(f"{where}, /dev/urandom hidden", "this machine lets the test make no mount namespace")
+    check(f"{where}, getrandom refused and /dev/urandom unopenable",
+          run(command, errno.EPERM, unopenable_file(folder)), plays=False,
+          failure_reason=b"No such device or address")
+    check(f"{where}, getrandom refused and /dev/urandom empty", run(command, errno.EPERM, "/dev/null"),
+          plays=False, failure_reason=b"No data available")
+
+
+def is_x86_64_elf(path):
+    with open(path, "rb") as f:
+        header = f.read(20)
+    return header[:4] == b"\x7fELF" and int.from_bytes(header[18:20], "little") == 62
+
+
+def main():
+    game, emulator = sys.argv[1], sys.argv[2:]
+    if platform.machine() not in HOST_CALLS:
+        print(f"skipped: no seccomp filter written for a {platform.machine()} host")
+        return 0
+    with tempfile.TemporaryDirectory() as folder:
+        if emulator:
+            rows(game, emulator, "emulated", folder)
+        else:
+            asks_once_at_start(game, folder)
+            rows(game, [], "native", folder)
+            qemu = shutil.which("qemu-x86_64")
+            if not is_x86_64_elf(game):
+                skip("a processor without RDRAND", "the game is not built for x86-64")
+            elif qemu is None:
+                skip("a processor without RDRAND", "qemu-x86_64 (package qemu-user) is not installed")
+            else:
+                rows(game, [qemu, "-cpu", "qemu64"], "x86-64 without RDRAND", folder)
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
