@@ -1,5 +1,6 @@
 // Runs the built game as a Windows process: over pipes, from the NUL device,
-// with standard output that fails, and in another language.
+// from a pipe in message mode, with standard output that fails, and in
+// another language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,12 +49,17 @@ pipe_ends anonymous_pipe() {
     return ends;
 }
 
+// A name that no other pipe has.
+std::wstring new_pipe_name() {
+    static int count = 0;
+    return L"\\\\.\\pipe\\dice-guess-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+           std::to_wstring(++count);
+}
+
 // A pipe in no-wait mode with little room: once it is full, a write to it
 // succeeds having written nothing.
 pipe_ends no_wait_pipe() {
-    static int count = 0;
-    const std::wstring name = L"\\\\.\\pipe\\dice-guess-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(++count);
+    const std::wstring name = new_pipe_name();
     pipe_ends ends;
     ends.read = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0,
                                    nullptr);
@@ -64,6 +70,25 @@ pipe_ends no_wait_pipe() {
     EXPECT_NE(ends.write, INVALID_HANDLE_VALUE);
     DWORD mode = PIPE_NOWAIT;
     EXPECT_TRUE(::SetNamedPipeHandleState(ends.write, &mode, nullptr, nullptr));
+    return ends;
+}
+
+// A pipe in message mode whose reading end reads in message mode: each write
+// is a message, and a read gives no more than one message. The room asked
+// for holds any message that a test writes; where the system gives less, a
+// write waits for the game, which reads on until its input ends.
+pipe_ends message_pipe() {
+    const std::wstring name = new_pipe_name();
+    pipe_ends ends;
+    ends.write = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1,
+                                    1 << 20, 1 << 20, 0, nullptr);
+    EXPECT_NE(ends.write, INVALID_HANDLE_VALUE);
+    SECURITY_ATTRIBUTES attributes = inheritable();
+    ends.read = ::CreateFileW(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, &attributes, OPEN_EXISTING, 0,
+                              nullptr);
+    EXPECT_NE(ends.read, INVALID_HANDLE_VALUE);
+    DWORD mode = PIPE_READMODE_MESSAGE;  // a client end reads bytes until told otherwise
+    EXPECT_TRUE(::SetNamedPipeHandleState(ends.read, &mode, nullptr, nullptr));
     return ends;
 }
 
@@ -86,6 +111,7 @@ struct run_options {
     output_to out = output_to::pipe;
     bool input_from_nul = false;
     bool input_unreadable = false;  // the NUL device, opened for writing only
+    bool input_in_messages = false;  // a pipe in message mode: each write a message
 };
 
 constexpr int starts_at_most = 3;
@@ -108,11 +134,12 @@ DWORD start_game(std::wstring& command, STARTUPINFOW& startup, PROCESS_INFORMATI
     }
 }
 
-// Runs the game with `input` written to a pipe on its standard input (or the
-// NUL device), capturing standard output and standard error.
-outcome run_game(const std::string& input, run_options options = {}) {
+// Runs the game with `writes` written, one WriteFile each, to a pipe on its
+// standard input (or the NUL device), capturing standard output and standard
+// error.
+outcome run_game(const std::vector<std::string>& writes, run_options options = {}) {
     const output_to out = options.out;
-    pipe_ends in = anonymous_pipe();
+    pipe_ends in = options.input_in_messages ? message_pipe() : anonymous_pipe();
     pipe_ends out_pipe = out == output_to::full_pipe ? no_wait_pipe() : anonymous_pipe();
     pipe_ends err_pipe = anonymous_pipe();
     SECURITY_ATTRIBUTES attributes = inheritable();
@@ -147,8 +174,10 @@ outcome run_game(const std::string& input, run_options options = {}) {
         ::CloseHandle(err_pipe.read);
         return result;
     }
-    DWORD written = 0;
-    if (!input.empty()) ::WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    for (const std::string& input : writes) {
+        DWORD written = 0;
+        if (!input.empty()) ::WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    }
     ::CloseHandle(in.write);
     if (out == output_to::pipe) result.out = read_all(out_pipe.read);
     // What goes to standard error fits in its pipe: the game can end first.
@@ -163,6 +192,10 @@ outcome run_game(const std::string& input, run_options options = {}) {
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return result;
+}
+
+outcome run_game(const std::string& input, run_options options = {}) {
+    return run_game(std::vector<std::string>{input}, options);
 }
 
 // The lines of a transcript, each of which must end in CR LF.
@@ -217,6 +250,38 @@ TEST(program_on_windows, ends_with_status_zero_when_input_ends) {
     const std::size_t prompt_at = at_replay.out.size() - replay_prompt.size();
     EXPECT_EQ(at_replay.out.substr(prompt_at), replay_prompt);  // its line left open: no terminal to close it on
     EXPECT_EQ(crlf_lines(at_replay.out.substr(0, prompt_at)).back(), "Please, Enter a number between (1, 6) ");
+}
+
+// A pipe in message mode gives a message that is longer than the room left
+// in the game's buffer of 64 KiB in parts, the read of each part but the last
+// failing with ERROR_MORE_DATA: those parts are input too, and the game plays
+// on.
+TEST(program_on_windows, plays_input_from_a_pipe_in_message_mode_whatever_the_size_of_its_messages) {
+    using dice_guess::transcript::guess;
+    const std::vector<guess> guesses = {{"3", 3}, {"4", 4}};
+    const std::string moves = "3\nyes\n4\nno\n";
+    const struct {
+        const char* heading;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"one message of 70,000 bytes", {std::string(70000 - moves.size(), ' ') + moves}},
+        {"a message of a byte, then one of 64 KiB that overflows the room left",
+         {" ", std::string(65536 - moves.size(), ' ') + moves}},
+        {"a message a line", {"3\n", "yes\n", "4\n", "no\n"}},
+    };
+    const std::string last_line = "Exiting the application.\r\n";
+    for (const auto& c : cases) {
+        const outcome run = run_game(c.messages, {.input_in_messages = true});
+        EXPECT_EQ(run.status, 0u) << c.heading;
+        EXPECT_EQ(run.err, "") << c.heading;
+        EXPECT_TRUE(run.out.ends_with(last_line)) << c.heading << ": " << run.out;
+        const std::vector<std::string> lines = crlf_lines(run.out);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line == "You Won!" || line == "You Lost!"; }),
+                  2)
+            << c.heading;
+        EXPECT_EQ(lines, dice_guess::transcript::expected_lines(lines, guesses)) << c.heading;
+    }
 }
 
 // Output enough to fill any pipe: a thousand turns.

@@ -103,6 +103,9 @@ std::size_t windows_streams::read_input(char* buffer, std::size_t capacity) {
         DWORD got = 0;
         if (::ReadFile(input_, buffer, chunk, &got, nullptr)) return got;
         const DWORD error = ::GetLastError();
+        // A pipe in message mode gives what fits of a longer message; the
+        // next read gives the rest.
+        if (error == ERROR_MORE_DATA) return got;
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;  // the writer is gone: the end
         fail("read error", error);
     }
