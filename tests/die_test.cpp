@@ -44,6 +44,27 @@ TEST(uniform_below, takes_each_value_equally_often_over_the_whole_range_of_the_e
     }
 }
 
+// The first outputs from the state {1, 2, 3, 4}, as published for the
+// generator's reference code; a draw is the high half of each.
+TEST(xoshiro256_star_star, gives_the_reference_sequence) {
+    const std::uint64_t expected[] = {11520u,
+                                      0u,
+                                      1509978240u,
+                                      1215971899390074240u,
+                                      1216172134540287360u,
+                                      607988272756665600u,
+                                      16172922978634559625u,
+                                      8476171486693032832u,
+                                      10595114339597558777u,
+                                      2904607092377533576u};
+    xoshiro256_star_star whole({1, 2, 3, 4});
+    xoshiro256_star_star halves({1, 2, 3, 4});
+    for (const std::uint64_t value : expected) {
+        EXPECT_EQ(whole.next(), value);
+        EXPECT_EQ(halves(), value >> 32);
+    }
+}
+
 TEST(random_die, rolls_each_face_about_once_in_six) {
     random_die source;
     std::array<int, 7> counts{};

@@ -10,7 +10,7 @@ getrandom is refused by a seccomp filter that the child installs before it
 starts the game (under qemu-user the filter holds the emulator, which passes
 the game's calls on). /dev/urandom is hidden from a native game by a file
 bound over it in a mount namespace of the child's own, and from an emulated
-one by qemu-user's -L prefix, which holds an unopenable file of that name.
+one by qemu-user's -L prefix, which holds a socket or a folder of that name.
 On x86-64 the rows run again under qemu-x86_64 with a processor that has no
 RDRAND, where the machine has it. A row that this machine cannot run says so."""
 
@@ -27,7 +27,9 @@ import tempfile
 
 ANSWERS = b"3\nno\n"
 ENDING = b"Exiting the application.\n"
-FAILURE_START = b"dice-guess: no randomness to seed the die: getrandom: Operation not permitted, /dev/urandom: "
+OPENING = b"Running application...\nGuess the Roll Dice! \nEnter a number between 1 & 6 \n"
+NO_RANDOMNESS = b"dice-guess: no randomness to seed the die: "
+REFUSED = b"getrandom: Operation not permitted, /dev/urandom: "
 
 # The host's number for getrandom and its audit architecture: the filter
 # holds the process that makes the system calls, which under qemu-user is the
@@ -95,10 +97,11 @@ def unopenable_file(folder):
     return path
 
 
-def prefix_without_urandom(folder, emulator):
+def prefix_without_urandom(folder, emulator, kind):
     """A qemu-user -L prefix: the one the emulator had (its entries linked),
-    and dev/urandom an unopenable file. Returns the emulator's new command."""
-    prefix = os.path.join(folder, "prefix")
+    and dev/urandom a socket or a directory. Returns the emulator's new
+    command."""
+    prefix = os.path.join(folder, "prefix-" + kind)
     os.makedirs(os.path.join(prefix, "dev"))
     command = list(emulator)
     if "-L" in command:
@@ -110,37 +113,49 @@ def prefix_without_urandom(folder, emulator):
         command[at + 1] = prefix
     else:
         command[1:1] = ["-L", prefix]
-    sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    sock.bind(os.path.join(prefix, "dev", "urandom"))
-    sock.close()
+    if kind == "directory":
+        os.mkdir(os.path.join(prefix, "dev", "urandom"))
+    else:
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        sock.bind(os.path.join(prefix, "dev", "urandom"))
+        sock.close()
     return command
 
 
-def run(command, getrandom_error=None, stand_in=None):
+def run(command, getrandom_error=None, stand_in=None, input_closed=False):
+    """Runs the game; getrandom_error 0 makes getrandom give a count of nothing."""
     def in_child():
         if stand_in:
             hide_urandom(stand_in)
-        if getrandom_error:
+        if getrandom_error is not None:
             refuse_getrandom(getrandom_error)
-    return subprocess.run(command, input=ANSWERS, capture_output=True, preexec_fn=in_child, timeout=60)
+        if input_closed:
+            os.close(0)
+    try:
+        return subprocess.run(command, input=None if input_closed else ANSWERS, capture_output=True,
+                              preexec_fn=in_child, timeout=20)
+    except subprocess.TimeoutExpired:
+        return subprocess.CompletedProcess(command, "timeout", b"", b"")
 
 
 failures = []
 
 
-def check(name, result, plays, failure_reason=None):
+def check(name, result, plays, err=b"", out=b""):
+    """The game plays to the end, or ends with status 1 having written `out`
+    and the one line `err`."""
     before = len(failures)
-    if result.returncode < 0:
+    if result.returncode == "timeout":
+        failures.append(f"{name}: still running after 20 s")
+    elif result.returncode < 0:
         failures.append(f"{name}: ended by signal {-result.returncode}")
     elif plays:
         if result.returncode != 0 or not result.stdout.endswith(ENDING) or result.stderr:
             failures.append(f"{name}: status {result.returncode}, standard output ending "
                             f"{result.stdout[-60:]!r}, standard error {result.stderr!r}")
-    else:
-        expected = FAILURE_START + failure_reason + b"\n"
-        if result.returncode != 1 or result.stdout or result.stderr != expected:
-            failures.append(f"{name}: status {result.returncode}, standard output {result.stdout[:60]!r}, "
-                            f"standard error {result.stderr!r}, not {expected!r}")
+    elif result.returncode != 1 or result.stdout != out or result.stderr != err + b"\n":
+        failures.append(f"{name}: status {result.returncode}, standard output {result.stdout[:80]!r}, "
+                        f"standard error {result.stderr!r}, not {err!r}")
     print(f"{'ok  ' if len(failures) == before else 'FAIL'} {name}")
 
 
@@ -169,20 +184,30 @@ def asks_once_at_start(game, folder):
 
 def rows(game, emulator, where, folder):
     command = list(emulator) + [game]
-    for error in (errno.EPERM, errno.ENOSYS):
-        check(f"{where}, getrandom refused with {errno.errorcode[error]}", run(command, error), plays=True)
+    for error in (errno.EPERM, errno.ENOSYS, 0):
+        check(f"{where}, getrandom refused with {errno.errorcode.get(error, 'a count of nothing')}",
+              run(command, error), plays=True)
     if emulator:
-        check(f"{where}, getrandom refused and /dev/urandom unopenable",
-              run(prefix_without_urandom(folder, emulator) + [game], errno.EPERM),
-              plays=False, failure_reason=b"No such device or address")
+        for kind, reason in (("socket", b"No such device or address"), ("directory", b"Is a directory")):
+            check(f"{where}, getrandom refused and /dev/urandom a {kind}",
+                  run(prefix_without_urandom(folder, emulator, kind) + [game], errno.EPERM),
+                  plays=False, err=NO_RANDOMNESS + REFUSED + reason)
         return
     if not namespaces_work():
         return skip(f"{where}, /dev/urandom hidden", "this machine lets the test make no mount namespace")
-    check(f"{where}, getrandom refused and /dev/urandom unopenable",
-          run(command, errno.EPERM, unopenable_file(folder)), plays=False,
-          failure_reason=b"No such device or address")
-    check(f"{where}, getrandom refused and /dev/urandom empty", run(command, errno.EPERM, "/dev/null"),
-          plays=False, failure_reason=b"No data available")
+    fifo = os.path.join(folder, "fifo")
+    os.mkfifo(fifo)
+    for kind, stand_in, reason in (("a socket", unopenable_file(folder), b"No such device or address"),
+                                   ("empty", "/dev/null", b"No data available"),
+                                   # with no writer: at once, not waiting for one
+                                   ("a pipe", fifo, b"No data available")):
+        check(f"{where}, getrandom refused and /dev/urandom {kind}",
+              run(command, errno.EPERM, stand_in), plays=False, err=NO_RANDOMNESS + REFUSED + reason)
+    check(f"{where}, getrandom giving nothing and /dev/urandom empty", run(command, 0, "/dev/null"),
+          plays=False, err=NO_RANDOMNESS + b"getrandom: No data available, /dev/urandom: No data available")
+    # The seed's descriptor, 0 here, is given back before the game reads.
+    check(f"{where}, getrandom refused and standard input closed", run(command, errno.EPERM, input_closed=True),
+          plays=False, out=OPENING, err=b"dice-guess: read error: Bad file descriptor")
 
 
 def is_x86_64_elf(path):

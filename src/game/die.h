@@ -1,10 +1,10 @@
 // The die: where each turn's value comes from.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <concepts>
 #include <cstdint>
-#include <bit>
-#include <random>
 
 #include "game/system_seed.h"
 
@@ -36,20 +36,45 @@ std::uint32_t uniform_below(Engine& engine, std::uint32_t n) {
     return static_cast<std::uint32_t>(m >> bits);
 }
 
+// xoshiro256** 1.0 (Blackman and Vigna, "Scrambled linear pseudorandom
+// number generators", 2021): a general-purpose generator whose whole state,
+// 256 bits, one request to the system fills.
+class xoshiro256_star_star {
+public:
+    using result_type = std::uint32_t;
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return 0xFFFFFFFFu; }
+
+    explicit xoshiro256_star_star(const std::array<std::uint64_t, 4>& state) : s_(state) {}
+
+    std::uint64_t next() {
+        const std::uint64_t result = std::rotl(s_[1] * 5, 7) * 9;
+        const std::uint64_t t = s_[1] << 17;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = std::rotl(s_[3], 45);
+        return result;
+    }
+
+    // The high half of the next 64 bits.
+    result_type operator()() { return static_cast<result_type>(next() >> 32); }
+
+private:
+    std::array<std::uint64_t, 4> s_;
+};
+
 // A fair die: one generator for the whole run, its whole state drawn once
 // from the system's randomness.
 class random_die {
 public:
-    random_die() : engine_(seeded_engine()) {}
+    random_die() : engine_(system_seed()) {}
     int roll_die() { return 1 + static_cast<int>(uniform_below(engine_, 6)); }
 
 private:
-    static std::mt19937 seeded_engine() {
-        system_seed seed;
-        return std::mt19937(seed);
-    }
-
-    std::mt19937 engine_;
+    xoshiro256_star_star engine_;
 };
 
 }  // namespace dice_guess

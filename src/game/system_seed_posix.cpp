@@ -14,57 +14,36 @@
 namespace dice_guess {
 namespace {
 
-// Fills the bytes from getrandom; false, with errno set, where the kernel
-// lacks it (ENOSYS) or a sandbox refuses it (EPERM).
+// Up to 256 bytes come whole from getrandom or not at all. False, with errno
+// set, where the kernel lacks it (ENOSYS) or a sandbox refuses it (EPERM, or
+// a count of nothing).
 bool fill_from_getrandom(char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t got = ::getrandom(bytes, size, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
+    const ssize_t got = ::getrandom(bytes, size, 0);
+    if (got >= 0) errno = ENODATA;
+    return got == static_cast<ssize_t>(size);
 }
 
-bool read_all(int fd, char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t got = ::read(fd, bytes, size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) errno = ENODATA;  // something other than the device stands there
-            return false;
-        }
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-// Fills the bytes from /dev/urandom; false, with errno set, if it cannot.
+// The same from /dev/urandom, in one read (the device gives as much as is
+// asked, at once); false, with errno set, if it cannot. Something else
+// standing there, such as a pipe with no writer, must not hold the game up.
 bool fill_from_urandom(char* bytes, std::size_t size) {
-    int fd;
-    do {
-        fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_NONBLOCK);
     if (fd < 0) return false;
-    const bool filled = read_all(fd, bytes, size);
-    const int error = errno;
+    const ssize_t got = ::read(fd, bytes, size);
+    const int error = got < 0 ? errno : ENODATA;  // or something other than the device stands there
     ::close(fd);
     errno = error;
-    return filled;
+    return got == static_cast<ssize_t>(size);
 }
 
 }  // namespace
 
-void system_seed::generate(std::uint32_t* first, std::uint32_t* last) {
-    char* const bytes = reinterpret_cast<char*>(first);
-    const std::size_t size = static_cast<std::size_t>(last - first) * sizeof *first;
-    if (fill_from_getrandom(bytes, size)) return;
+std::array<std::uint64_t, 4> system_seed() {
+    std::array<std::uint64_t, 4> seed;
+    char* const bytes = reinterpret_cast<char*>(seed.data());
+    if (fill_from_getrandom(bytes, sizeof seed)) return seed;
     const int getrandom_error = errno;
-    if (fill_from_urandom(bytes, size)) return;
+    if (fill_from_urandom(bytes, sizeof seed)) return seed;
     const int urandom_error = errno;
     // "getrandom: <why>, /dev/urandom: <why>", each copied at once: strerror
     // may give the same buffer twice.

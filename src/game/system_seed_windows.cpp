@@ -11,16 +11,20 @@
 
 namespace dice_guess {
 
-// rand_s asks the system's generator (RtlGenRandom) through msvcrt.dll, so
-// the game imports nothing more for it.
-void system_seed::generate(std::uint32_t* first, std::uint32_t* last) {
-    for (; first != last; ++first) {
-        unsigned int word = 0;
-        if (const errno_t error = ::rand_s(&word); error != 0) {
-            report_failure("no randomness to seed the die: rand_s", std::strerror(error));
+// rand_s asks the system's generator (RtlGenRandom) through msvcrt.dll, 32
+// bits a call, so the game imports nothing more for it.
+std::array<std::uint64_t, 4> system_seed() {
+    std::array<std::uint64_t, 4> seed;
+    for (std::uint64_t& word : seed) {
+        unsigned int halves[2];
+        for (unsigned int& half : halves) {
+            if (const errno_t error = ::rand_s(&half); error != 0) {
+                report_failure("no randomness to seed the die: rand_s", std::strerror(error));
+            }
         }
-        *first = word;
+        word = std::uint64_t{halves[0]} << 32 | halves[1];
     }
+    return seed;
 }
 
 }  // namespace dice_guess
