@@ -55,7 +55,9 @@ case $mode in
     [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "section"
     # The C++ runtime is linked in: the C library is all that the game needs.
     depends=$(dpkg-deb -f "$deb" Depends)
-    [[ $depends =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "dependencies: $depends"
+    [[ $depends =~ ^libc6\ \(\>=\ ([0-9.]+)\)$ ]] || fail "dependencies: $depends"
+    # Ubuntu 22.04's C library, 2.35, is enough: the game calls nothing newer.
+    dpkg --compare-versions "${BASH_REMATCH[1]}" le 2.35 || fail "needs a C library newer than 2.35: $depends"
     dpkg-deb -x "$deb" "$work/root"
     game=$work/root/usr/games/dice-guess
     # Hardened as Debian's own packages are.

@@ -712,8 +712,18 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_only_one_of_input_and_o
         ::close(slave);
         outcome run;
         std::string shown;  // what the terminal shows, read until the game has closed it
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+        for (;;) {
+            pollfd ready = {master, POLLIN, 0};
+            if (::poll(&ready, 1, 10000) <= 0) {
+                ADD_FAILURE() << "the game went quiet on the terminal";
+                ::kill(pid, SIGKILL);
+                break;
+            }
+            char buffer[4096];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0) break;  // EIO once the game has closed the terminal
+            shown.append(buffer, static_cast<std::size_t>(n));
+        }
         run.status = status_of(pid);
         ::close(master);
         std::fclose(in_file);

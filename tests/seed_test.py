@@ -4,7 +4,7 @@ and plays where getrandom is refused (EPERM, as a sandbox's seccomp filter
 does) or missing (ENOSYS), reading /dev/urandom instead; with neither, it says
 so in one line and ends with status 1, never by a signal.
 
-    seed_test.py GAME [EMULATOR ARGS...]
+    seed_test.py [--sanitized] GAME [EMULATOR ARGS...]
 
 getrandom is refused by a seccomp filter that the child installs before it
 starts the game (under qemu-user the filter holds the emulator, which passes
@@ -12,7 +12,8 @@ the game's calls on). /dev/urandom is hidden from a native game by a file
 bound over it in a mount namespace of the child's own, and from an emulated
 one by qemu-user's -L prefix, which holds a socket or a folder of that name.
 On x86-64 the rows run again under qemu-x86_64 with a processor that has no
-RDRAND, where the machine has it. A row that this machine cannot run says so."""
+RDRAND (qemu64), where the machine has qemu-user: that way also where no
+mount namespace may be made. A row that this machine cannot run says so."""
 
 import ctypes
 import errno
@@ -79,6 +80,13 @@ def hide_urandom(stand_in):
         raise OSError(ctypes.get_errno(), "mount --make-rprivate /")
     if libc.mount(stand_in.encode(), b"/dev/urandom", None, ms_bind, None) != 0:
         raise OSError(ctypes.get_errno(), "mount --bind")
+
+
+def seccomp_works():
+    try:
+        return subprocess.run(["true"], preexec_fn=lambda: refuse_getrandom(errno.EPERM)).returncode == 0
+    except (OSError, subprocess.SubprocessError):
+        return False
 
 
 def namespaces_work():
@@ -169,8 +177,12 @@ def asks_once_at_start(game, folder):
     if shutil.which("strace") is None:
         return skip("one request of the seed, at start", "strace is not installed")
     log = os.path.join(folder, "trace")
+    # LeakSanitizer, which runs at exit, gives up under a tracer.
+    environment = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
     result = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=getrandom,write", game],
-                            input=ANSWERS, capture_output=True, timeout=60)
+                            input=ANSWERS, capture_output=True, timeout=60, env=environment)
+    if not os.path.exists(log):
+        return skip("one request of the seed, at start", "strace cannot trace here: " + result.stderr.decode())
     calls = open(log, encoding="utf-8", errors="replace").read().splitlines()
     seeds = [i for i, line in enumerate(calls)
              if (m := re.search(r"getrandom\(.*, (\d+), \w+\) += (\d+)$", line)) and int(m.group(1)) >= 16]
@@ -217,18 +229,24 @@ def is_x86_64_elf(path):
 
 
 def main():
-    game, emulator = sys.argv[1], sys.argv[2:]
-    if platform.machine() not in HOST_CALLS:
-        print(f"skipped: no seccomp filter written for a {platform.machine()} host")
-        return 0
+    arguments = sys.argv[1:]
+    sanitized = arguments[0] == "--sanitized"
+    game, emulator = arguments[sanitized], arguments[sanitized + 1:]
     with tempfile.TemporaryDirectory() as folder:
-        if emulator:
+        if not emulator:
+            asks_once_at_start(game, folder)
+        if platform.machine() not in HOST_CALLS:
+            skip("getrandom refused", f"no seccomp filter is written here for a {platform.machine()} host")
+        elif not seccomp_works():
+            skip("getrandom refused", "this machine lets the test install no seccomp filter")
+        elif emulator:
             rows(game, emulator, "emulated", folder)
         else:
-            asks_once_at_start(game, folder)
             rows(game, [], "native", folder)
             qemu = shutil.which("qemu-x86_64")
-            if not is_x86_64_elf(game):
+            if sanitized:
+                skip("a processor without RDRAND", "the sanitizers' runtime does not start under qemu-user")
+            elif not is_x86_64_elf(game):
                 skip("a processor without RDRAND", "the game is not built for x86-64")
             elif qemu is None:
                 skip("a processor without RDRAND", "qemu-x86_64 (package qemu-user) is not installed")

@@ -256,7 +256,7 @@ TEST(program_on_windows, ends_with_status_zero_when_input_ends) {
 // in the game's buffer of 64 KiB in parts, the read of each part but the last
 // failing with ERROR_MORE_DATA: those parts are input too, and the game plays
 // on.
-TEST(program_on_windows, plays_input_from_a_pipe_in_message_mode_whatever_the_size_of_its_messages) {
+TEST(program_on_windows, plays_input_from_a_pipe_in_message_mode_in_messages_longer_or_shorter_than_its_buffer) {
     using dice_guess::transcript::guess;
     const std::vector<guess> guesses = {{"3", 3}, {"4", 4}};
     const std::string moves = "3\nyes\n4\nno\n";

@@ -7,10 +7,10 @@
 namespace dice_guess {
 
 // 256 bits from the system's source of randomness (getrandom, else
-// /dev/urandom, on POSIX; rand_s on Windows), so that the rolls seen say
-// nothing of the rolls to come. Each platform defines it. With no randomness
-// to be had, the program ends there with a line on standard error and
-// status 1.
+// /dev/urandom, on Linux; rand_s on Windows): far too many seeds to try
+// against the rolls seen so as to foretell the rolls to come. Each platform
+// defines it. With no randomness to be had, the program ends there with a
+// line on standard error and status 1.
 std::array<std::uint64_t, 4> system_seed();
 
 }  // namespace dice_guess

@@ -1,4 +1,4 @@
-// rand_s, declared where this is defined first.
+// rand_s, declared only where this is defined before the first <stdlib.h>.
 #define _CRT_RAND_S
 #include <stdlib.h>
 
@@ -12,7 +12,7 @@
 namespace dice_guess {
 
 // rand_s asks the system's generator (RtlGenRandom) through msvcrt.dll, 32
-// bits a call, so the game imports nothing more for it.
+// bits a call, so the game's imports stay KERNEL32.dll and msvcrt.dll.
 std::array<std::uint64_t, 4> system_seed() {
     std::array<std::uint64_t, 4> seed;
     for (std::uint64_t& word : seed) {
