@@ -19,7 +19,7 @@ struct report {
 };
 
 // Reports the failure in a child, which it ends.
-report report_in_child(std::string_view what, std::string_view reason) {
+report report_in_child(std::string_view what, std::initializer_list<std::string_view> reason) {
     std::FILE* err_file = std::tmpfile();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -40,24 +40,30 @@ report report_in_child(std::string_view what, std::string_view reason) {
 TEST(failure_report, is_one_line_cut_to_its_buffer_at_a_character_boundary) {
     constexpr std::size_t room = dice_guess::max_failure_report - 1;  // the line break follows
     const std::string a(room - std::string_view("dice-guess: x: ").size(), 'a');  // a reason that fills it
+    const std::string a_cut_short = a.substr(1) + "\xC3\xA9";  // é would be cut
+    const std::string a_and_more = a + "b";
+    const std::string a_head = a.substr(0, 10), a_tail = a.substr(10);
+    const std::string w(2 * room, 'w');
     struct report_case {
-        std::string what;
-        std::string reason;
+        std::string_view what;
+        std::initializer_list<std::string_view> reason;
         std::string line;
     };
     const report_case cases[] = {
-        {"out of memory", "", "dice-guess: out of memory\n"},
-        {"read error", "Is a directory", "dice-guess: read error: Is a directory\n"},
-        {"x", a, "dice-guess: x: " + a + "\n"},                           // fills the line
-        {"x", a + "b", "dice-guess: x: " + a + "\n"},                     // one byte too many
-        {"x", a.substr(1) + "\xC3\xA9", "dice-guess: x: " + a.substr(1) + "\n"},  // é would be cut
-        {std::string(2 * room, 'w'), "r",
-         "dice-guess: " + std::string(room - std::string_view("dice-guess: ").size(), 'w') + "\n"},
+        {"out of memory", {}, "dice-guess: out of memory\n"},
+        {"read error", {"Is a directory"}, "dice-guess: read error: Is a directory\n"},
+        {"no randomness", {"getrandom: ", "Operation not permitted", ", /dev/urandom: ", "No data available"},
+         "dice-guess: no randomness: getrandom: Operation not permitted, /dev/urandom: No data available\n"},
+        {"x", {a}, "dice-guess: x: " + a + "\n"},           // fills the line
+        {"x", {a_and_more}, "dice-guess: x: " + a + "\n"},  // one byte too many
+        {"x", {a_head, a_tail, "b", "c"}, "dice-guess: x: " + a + "\n"},  // in parts
+        {"x", {a_cut_short}, "dice-guess: x: " + a.substr(1) + "\n"},
+        {w, {"r"}, "dice-guess: " + std::string(room - std::string_view("dice-guess: ").size(), 'w') + "\n"},
     };
     for (const report_case& c : cases) {
         const report run = report_in_child(c.what, c.reason);
-        EXPECT_EQ(run.status, 1) << c.what.size() << " + " << c.reason.size() << " bytes";
-        EXPECT_EQ(run.err, c.line) << c.what.size() << " + " << c.reason.size() << " bytes";
+        EXPECT_EQ(run.status, 1) << c.line;
+        EXPECT_EQ(run.err, c.line);
     }
 }
 

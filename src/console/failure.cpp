@@ -8,7 +8,7 @@
 
 namespace dice_guess {
 
-void report_failure(std::string_view what, std::string_view reason) {
+void report_failure(std::string_view what, std::initializer_list<std::string_view> reason) {
     // Built in place: this may be the report that memory ran out.
     char line[max_failure_report];
     constexpr std::size_t room = sizeof line - standard_line_break.size();  // the line break always fits
@@ -20,10 +20,8 @@ void report_failure(std::string_view what, std::string_view reason) {
     };
     append("dice-guess: ");
     append(what);
-    if (!reason.empty()) {
-        append(": ");
-        append(reason);
-    }
+    if (reason.size() != 0) append(": ");
+    for (const std::string_view part : reason) append(part);
     size = utf8::whole_characters_end(line, size);  // a text cut short ends on a character boundary
     standard_line_break.copy(line + size, standard_line_break.size());
     write_standard_error(std::string_view(line, size + standard_line_break.size()));

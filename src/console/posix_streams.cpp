@@ -66,7 +66,7 @@ bool write_to_error(int fd, std::string_view bytes) {
 // Ends the program: "dice-guess: <what>: <the system's message>", status 1.
 [[noreturn]] void fail(std::string_view what, int error) {
     const char* reason = std::strerror(error);
-    report_failure(what, std::string_view(reason, std::strlen(reason)));
+    report_failure(what, {reason});
 }
 
 }  // namespace

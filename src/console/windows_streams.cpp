@@ -37,7 +37,7 @@ std::size_t message_of(DWORD error, message_text& text) {
     message_text text;
     std::size_t size = message_of(error, text);
     if (size == 0) size = system_message::number_text(error, text);  // no message: the number
-    report_failure(what, std::string_view(text, size));
+    report_failure(what, {std::string_view(text, size)});
 }
 
 bool is_console(HANDLE handle) {

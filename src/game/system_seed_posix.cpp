@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <string_view>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -45,20 +44,10 @@ std::array<std::uint64_t, 4> system_seed() {
     const int getrandom_error = errno;
     if (fill_from_urandom(bytes, sizeof seed)) return seed;
     const int urandom_error = errno;
-    // "getrandom: <why>, /dev/urandom: <why>", each copied at once: strerror
-    // may give the same buffer twice.
-    char reason[max_failure_report];
-    std::size_t length = 0;
-    const auto append = [&](std::string_view part) {
-        const std::size_t n = part.size() < sizeof reason - length ? part.size() : sizeof reason - length;
-        part.copy(reason + length, n);
-        length += n;
-    };
-    append("getrandom: ");
-    append(std::strerror(getrandom_error));
-    append(", /dev/urandom: ");
-    append(std::strerror(urandom_error));
-    report_failure("no randomness to seed the die", std::string_view(reason, length));
+    // The texts of known errors are constants: an unknown one, built in a
+    // buffer that the next call would reuse, can come from getrandom alone.
+    report_failure("no randomness to seed the die", {"getrandom: ", std::strerror(getrandom_error),
+                                                      ", /dev/urandom: ", std::strerror(urandom_error)});
 }
 
 }  // namespace dice_guess

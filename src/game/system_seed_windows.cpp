@@ -19,7 +19,7 @@ std::array<std::uint64_t, 4> system_seed() {
         unsigned int halves[2];
         for (unsigned int& half : halves) {
             if (const errno_t error = ::rand_s(&half); error != 0) {
-                report_failure("no randomness to seed the die: rand_s", std::strerror(error));
+                report_failure("no randomness to seed the die", {"rand_s: ", std::strerror(error)});
             }
         }
         word = std::uint64_t{halves[0]} << 32 | halves[1];
