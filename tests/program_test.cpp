@@ -507,6 +507,22 @@ std::string lf_line_ends(std::string text) {
     return text;
 }
 
+// Appends what the terminal shows next, waiting up to 10 s for it; false once
+// the game has closed the terminal, or has gone quiet and been killed.
+bool read_shown(int master, pid_t pid, std::string& shown) {
+    pollfd ready = {master, POLLIN, 0};
+    if (::poll(&ready, 1, 10000) <= 0) {
+        ADD_FAILURE() << "the game went quiet on the terminal";
+        ::kill(pid, SIGKILL);
+        return false;
+    }
+    char buffer[4096];
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) return false;  // EIO once the game has closed the terminal
+    shown.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
 outcome run_on_terminal(const std::vector<keystrokes>& steps, error_to err = error_to::file) {
     int master = -1;
     int slave = -1;
@@ -553,16 +569,7 @@ outcome run_on_terminal(const std::vector<keystrokes>& steps, error_to err = err
             const std::string& typed = steps[step++].typed;
             EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
         }
-        pollfd ready = {master, POLLIN, 0};
-        if (::poll(&ready, 1, 10000) <= 0) {
-            ADD_FAILURE() << "the game went quiet on the terminal";
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n <= 0) break;  // EIO once the game has closed the terminal
-        result.out.append(buffer, static_cast<std::size_t>(n));
+        if (!read_shown(master, pid, result.out)) break;
     }
     ::close(master);
     EXPECT_EQ(step, steps.size()) << "the game ended before the player had typed everything";
@@ -712,17 +719,7 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_only_one_of_input_and_o
         ::close(slave);
         outcome run;
         std::string shown;  // what the terminal shows, read until the game has closed it
-        for (;;) {
-            pollfd ready = {master, POLLIN, 0};
-            if (::poll(&ready, 1, 10000) <= 0) {
-                ADD_FAILURE() << "the game went quiet on the terminal";
-                ::kill(pid, SIGKILL);
-                break;
-            }
-            char buffer[4096];
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n <= 0) break;  // EIO once the game has closed the terminal
-            shown.append(buffer, static_cast<std::size_t>(n));
+        while (read_shown(master, pid, shown)) {
         }
         run.status = status_of(pid);
         ::close(master);
