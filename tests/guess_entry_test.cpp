@@ -180,6 +180,12 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{"\xE0\xA5\x29", not_a_number},      // Devanagari three with ")" for its last byte
     verdict_case{"\xE0\xC0\xB3", not_a_number},      // "3" behind a second byte past the range after E0
     verdict_case{"\xF0\xC0\x80\xB3", not_a_number},  // the same after F0
+    verdict_case{"\xDF\xC0" "3", not_a_number},         // an NKo zero, U+07C0, behind a second byte past the range
+    verdict_case{"\xE2\xC0\x80" "3", not_a_number},    // an en quad, U+2000, the same
+    verdict_case{std::string("\xF8\x00\x80\xB3", 4), not_a_number},  // a "3" after F8, which begins nothing
+    // No-break spaces, then bytes that begin like one and run on in NUL bytes
+    // for three words: a run is compared with the space laid end to end.
+    verdict_case{repeat("\xC2\xA0", 17) + "\xC2" + std::string(23, '\0') + "3", not_a_number},
     verdict_case{"\xF0\x9D\x9F\x11", not_a_number},  // mathematical three with a control for its last byte
     verdict_case{std::string("\x80\0\x80\xB3", 4), not_a_number},  // a lone continuation byte, then bytes that end like "3"
     verdict_case{"\x80" "3", not_a_number},  // a lone continuation byte on either side of a digit

@@ -37,6 +37,7 @@ TEST(utf16, turns_console_input_into_utf8) {
         {"ASCII", {u"3\r\n"}, "3\r\n"},
         {"two and three bytes", {u"\u00A0\u0663\u3000"}, "\xC2\xA0\xD9\xA3\xE3\x80\x80"},
         {"the last of two bytes, the first of three", {u"\u07FF\u0800"}, "\xDF\xBF\xE0\xA0\x80"},
+        {"the last of one byte, the first of two", {u"\u007F\u0080"}, "\x7F\xC2\x80"},
         {"a pair", {u"\U0001D7D1"}, "\xF0\x9D\x9F\x91"},
         {"a pair split between reads", {{u'\xD835'}, {u'\xDFD1', u'\r', u'\n'}},
          "\xF0\x9D\x9F\x91\r\n"},
