@@ -14,16 +14,17 @@ namespace dice_guess {
 // rand_s asks the system's generator (RtlGenRandom) through msvcrt.dll, 32
 // bits a call, so the game's imports stay KERNEL32.dll and msvcrt.dll.
 std::array<std::uint64_t, 4> system_seed() {
-    std::array<std::uint64_t, 4> seed;
-    for (std::uint64_t& word : seed) {
-        unsigned int halves[2];
-        for (unsigned int& half : halves) {
-            if (const errno_t error = ::rand_s(&half); error != 0) {
-                report_failure("no randomness to seed the die", {"rand_s: ", std::strerror(error)});
-            }
+    std::array<std::uint32_t, 8> words;
+    for (std::uint32_t& word : words) {
+        unsigned int value = 0;
+        if (const errno_t error = ::rand_s(&value); error != 0) {
+            report_failure("no randomness to seed the die", {"rand_s: ", std::strerror(error)});
         }
-        word = std::uint64_t{halves[0]} << 32 | halves[1];
+        word = value;
     }
+    std::array<std::uint64_t, 4> seed;
+    static_assert(sizeof seed == sizeof words);
+    std::memcpy(seed.data(), words.data(), sizeof seed);
     return seed;
 }
 
