@@ -5,7 +5,6 @@
 #include "game/system_seed.h"
 
 #include <cstring>
-#include <string_view>
 
 #include "console/failure.h"
 
