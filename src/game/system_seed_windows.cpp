@@ -15,7 +15,7 @@ namespace dice_guess {
 std::array<std::uint64_t, 4> system_seed() {
     std::array<std::uint32_t, 8> words;
     for (std::uint32_t& word : words) {
-        unsigned int value = 0;
+        unsigned int value;  // rand_s sets it, or fails
         if (const errno_t error = ::rand_s(&value); error != 0) {
             report_failure("no randomness to seed the die", {"rand_s: ", std::strerror(error)});
         }
