@@ -56,10 +56,16 @@ case $mode in
     # The C++ runtime is linked in: the C library is all that the game needs.
     depends=$(dpkg-deb -f "$deb" Depends)
     [[ $depends =~ ^libc6\ \(\>=\ ([0-9.]+)\)$ ]] || fail "dependencies: $depends"
-    # Ubuntu 22.04's C library, 2.35, is enough: the game calls nothing newer.
-    dpkg --compare-versions "${BASH_REMATCH[1]}" le 2.35 || fail "needs a C library newer than 2.35: $depends"
+    floor=${BASH_REMATCH[1]}
     dpkg-deb -x "$deb" "$work/root"
     game=$work/root/usr/games/dice-guess
+    # Ubuntu 22.04's C library, 2.35, is enough: the game calls nothing newer.
+    # (A cross build's floor is the cross C library's own, whatever it calls.)
+    newest=$(readelf --dyn-syms -W "$game" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
+    dpkg --compare-versions "${newest#GLIBC_}" le 2.35 || fail "calls the C library of $newest"
+    if ((${#emulator[@]} == 0)); then
+      dpkg --compare-versions "$floor" le 2.35 || fail "needs a C library newer than 2.35: $depends"
+    fi
     # Hardened as Debian's own packages are.
     grep -q 'FLAGS.*BIND_NOW' <<< "$(readelf -d "$game")" || fail "not linked with -z now"
     grep -q GNU_RELRO <<< "$(readelf -lW "$game")" || fail "not linked with -z relro"
