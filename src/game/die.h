@@ -38,7 +38,8 @@ std::uint32_t uniform_below(Engine& engine, std::uint32_t n) {
 
 // xoshiro256** 1.0 (Blackman and Vigna, "Scrambled linear pseudorandom
 // number generators", 2021): a general-purpose generator whose whole state,
-// 256 bits, one request to the system fills.
+// 256 bits, one request to the system fills. (A state of all zeros would stay
+// so; the system gives one once in 2^256.)
 class xoshiro256_star_star {
 public:
     using result_type = std::uint32_t;
