@@ -186,6 +186,9 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     // No-break spaces, then bytes that begin like one and run on in NUL bytes
     // for three words: a run is compared with the space laid end to end.
     verdict_case{repeat("\xC2\xA0", 17) + "\xC2" + std::string(23, '\0') + "3", not_a_number},
+    // Spaces, then a word of NUL bytes where a run compared four words at a
+    // time would take them for a fourth word of the pattern.
+    verdict_case{std::string(41, ' ').append(8, '\0').append("3"), not_a_number},
     verdict_case{"\xF0\x9D\x9F\x11", not_a_number},  // mathematical three with a control for its last byte
     verdict_case{std::string("\x80\0\x80\xB3", 4), not_a_number},  // a lone continuation byte, then bytes that end like "3"
     verdict_case{"\x80" "3", not_a_number},  // a lone continuation byte on either side of a digit

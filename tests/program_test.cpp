@@ -705,7 +705,7 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_only_one_of_input_and_o
         std::FILE* out_file = std::tmpfile();
         std::FILE* err_file = std::tmpfile();
         if (input_is_terminal) {
-            ASSERT_EQ(::write(master, "3\nno\n", 6), 6);
+            ASSERT_EQ(::write(master, "3\nno\n", 5), 5);
         }
         const pid_t pid = ::fork();
         if (pid == 0) {

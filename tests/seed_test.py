@@ -32,10 +32,11 @@ OPENING = b"Running application...\nGuess the Roll Dice! \nEnter a number betwee
 NO_RANDOMNESS = b"dice-guess: no randomness to seed the die: "
 REFUSED = b"getrandom: Operation not permitted, /dev/urandom: "
 
-# The host's number for getrandom and its audit architecture: the filter
-# holds the process that makes the system calls, which under qemu-user is the
-# emulator on the host.
-HOST_CALLS = {"x86_64": (318, 0xC000003E), "aarch64": (278, 0xC00000B7)}
+# The host's numbers for getrandom and openat and its audit architecture: the
+# filter holds the process that makes the system calls, which under qemu-user
+# is the emulator on the host.
+HOST_CALLS = {"x86_64": (318, 257, 0xC000003E), "aarch64": (278, 56, 0xC00000B7)}
+O_NONBLOCK = 0o4000  # on both
 
 libc = ctypes.CDLL(None, use_errno=True)
 
@@ -48,17 +49,24 @@ class SockFprog(ctypes.Structure):
     _fields_ = [("len", ctypes.c_ushort), ("filter", ctypes.POINTER(SockFilter))]
 
 
-def refuse_getrandom(error):
-    """Installs a filter under which getrandom fails with `error`; in the child."""
-    number, arch = HOST_CALLS[platform.machine()]
+def refuse_getrandom(error, open_error=None):
+    """Installs a filter under which getrandom fails with `error` and, given
+    open_error, an open for reading without waiting (the game's of
+    /dev/urandom) fails with that; in the child."""
+    getrandom, openat, arch = HOST_CALLS[platform.machine()]
     load_word, jump_if_equal, give = 0x20, 0x15, 0x06
+    errno_of, allow = 0x00050000, 0x7FFF0000  # SECCOMP_RET_ERRNO, SECCOMP_RET_ALLOW
     program = [
         SockFilter(load_word, 0, 0, 4),             # the architecture
-        SockFilter(jump_if_equal, 0, 3, arch),      # another: allowed
+        SockFilter(jump_if_equal, 0, 6, arch),      # another: allowed
         SockFilter(load_word, 0, 0, 0),             # the call's number
-        SockFilter(jump_if_equal, 0, 1, number),
-        SockFilter(give, 0, 0, 0x00050000 | error),  # SECCOMP_RET_ERRNO
-        SockFilter(give, 0, 0, 0x7FFF0000),          # SECCOMP_RET_ALLOW
+        SockFilter(jump_if_equal, 0, 1, getrandom),
+        SockFilter(give, 0, 0, errno_of | error),
+        SockFilter(jump_if_equal, 0, 3, openat if open_error is not None else 0xFFFFFFFF),
+        SockFilter(load_word, 0, 0, 32),            # its flags (the low half of its third argument)
+        SockFilter(jump_if_equal, 0, 1, O_NONBLOCK),
+        SockFilter(give, 0, 0, errno_of | (open_error or 0)),
+        SockFilter(give, 0, 0, allow),
     ]
     filters = (SockFilter * len(program))(*program)
     fprog = SockFprog(len(program), filters)
@@ -130,13 +138,13 @@ def prefix_without_urandom(folder, emulator, kind):
     return command
 
 
-def run(command, getrandom_error=None, stand_in=None, input_closed=False):
+def run(command, getrandom_error=None, stand_in=None, input_closed=False, open_error=None):
     """Runs the game; getrandom_error 0 makes getrandom give a count of nothing."""
     def in_child():
         if stand_in:
             hide_urandom(stand_in)
         if getrandom_error is not None:
-            refuse_getrandom(getrandom_error)
+            refuse_getrandom(getrandom_error, open_error)
         if input_closed:
             os.close(0)
     try:
@@ -181,11 +189,13 @@ def asks_once_at_start(game, folder):
     environment = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
     result = subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=getrandom,write", game],
                             input=ANSWERS, capture_output=True, timeout=60, env=environment)
-    if not os.path.exists(log):
+    if result.returncode != 0 and (not os.path.exists(log) or os.path.getsize(log) == 0):
         return skip("one request of the seed, at start", "strace cannot trace here: " + result.stderr.decode())
     calls = open(log, encoding="utf-8", errors="replace").read().splitlines()
+    # Waiting, if need be, for the kernel's generator (flags 0), as the
+    # game's own request does.
     seeds = [i for i, line in enumerate(calls)
-             if (m := re.search(r"getrandom\(.*, (\d+), \w+\) += (\d+)$", line)) and int(m.group(1)) >= 16]
+             if (m := re.search(r"getrandom\(.*, (\d+), 0\) += (\d+)$", line)) and int(m.group(1)) >= 16]
     writes = [i for i, line in enumerate(calls) if re.search(r"\bwrite\(", line)]
     name = "one request of the seed, at start"
     before = len(failures)
@@ -205,6 +215,13 @@ def rows(game, emulator, where, folder):
                   run(prefix_without_urandom(folder, emulator, kind) + [game], errno.EPERM),
                   plays=False, err=NO_RANDOMNESS + REFUSED + reason)
         return
+    # The seed's descriptor, 0 here, is given back before the game reads.
+    check(f"{where}, getrandom refused and standard input closed", run(command, errno.EPERM, input_closed=True),
+          plays=False, out=OPENING, err=b"dice-guess: read error: Bad file descriptor")
+    # strerror's texts of two unknown errors, the first kept while the second is made.
+    check(f"{where}, getrandom and /dev/urandom refused with errors unknown to the C library",
+          run(command, 4000, open_error=4001), plays=False,
+          err=NO_RANDOMNESS + b"getrandom: Unknown error 4000, /dev/urandom: Unknown error 4001")
     if not namespaces_work():
         return skip(f"{where}, /dev/urandom hidden", "this machine lets the test make no mount namespace")
     fifo = os.path.join(folder, "fifo")
@@ -217,9 +234,6 @@ def rows(game, emulator, where, folder):
               run(command, errno.EPERM, stand_in), plays=False, err=NO_RANDOMNESS + REFUSED + reason)
     check(f"{where}, getrandom giving nothing and /dev/urandom empty", run(command, 0, "/dev/null"),
           plays=False, err=NO_RANDOMNESS + b"getrandom: No data available, /dev/urandom: No data available")
-    # The seed's descriptor, 0 here, is given back before the game reads.
-    check(f"{where}, getrandom refused and standard input closed", run(command, errno.EPERM, input_closed=True),
-          plays=False, out=OPENING, err=b"dice-guess: read error: Bad file descriptor")
 
 
 def is_x86_64_elf(path):

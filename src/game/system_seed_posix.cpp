@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -44,9 +45,12 @@ std::array<std::uint64_t, 4> system_seed() {
     const int getrandom_error = errno;
     if (fill_from_urandom(bytes, sizeof seed)) return seed;
     const int urandom_error = errno;
-    // The texts of known errors are constants: an unknown one, built in a
-    // buffer that the next call would reuse, can come from getrandom alone.
-    report_failure("no randomness to seed the die", {"getrandom: ", std::strerror(getrandom_error),
+    // strerror builds the text of an unknown error in a buffer that its next
+    // call may free: the first text is copied before the second is asked for.
+    char getrandom_reason[max_failure_report];
+    const std::size_t size =
+        std::string_view(std::strerror(getrandom_error)).copy(getrandom_reason, sizeof getrandom_reason);
+    report_failure("no randomness to seed the die", {"getrandom: ", std::string_view(getrandom_reason, size),
                                                       ", /dev/urandom: ", std::strerror(urandom_error)});
 }
 

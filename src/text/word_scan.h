@@ -118,7 +118,7 @@ inline std::size_t repeat_run(const char* p, std::size_t n, const char* unit, st
     for (std::size_t k = 0; k < short_run; ++k, i += length) {
         if (n - i < length || !same_unit(p + i, unit, length)) return i;
     }
-    char period[period_words * word_size] = {};  // no byte left to chance, compared as it is
+    char period[period_words * word_size] = {};  // each byte set below; zeroed so a slip there shows alike every run
     for (std::size_t j = 0; j < sizeof period; ++j) period[j] = unit[j % length];
     const word pattern[period_words] = {load(period), load(period + word_size), load(period + 2 * word_size)};
     const auto same_words = [&](std::size_t at, std::size_t count) {
