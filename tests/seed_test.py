@@ -104,9 +104,8 @@ def namespaces_work():
         return False
 
 
-def unopenable_file(folder):
-    """A socket, which open() refuses with ENXIO."""
-    path = os.path.join(folder, "socket")
+def unopenable_file(path):
+    """A socket at `path`, which open() refuses with ENXIO."""
     sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     sock.bind(path)
     sock.close()
@@ -132,9 +131,7 @@ def prefix_without_urandom(folder, emulator, kind):
     if kind == "directory":
         os.mkdir(os.path.join(prefix, "dev", "urandom"))
     else:
-        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        sock.bind(os.path.join(prefix, "dev", "urandom"))
-        sock.close()
+        unopenable_file(os.path.join(prefix, "dev", "urandom"))
     return command
 
 
@@ -226,7 +223,7 @@ def rows(game, emulator, where, folder):
         return skip(f"{where}, /dev/urandom hidden", "this machine lets the test make no mount namespace")
     fifo = os.path.join(folder, "fifo")
     os.mkfifo(fifo)
-    for kind, stand_in, reason in (("a socket", unopenable_file(folder), b"No such device or address"),
+    for kind, stand_in, reason in (("a socket", unopenable_file(os.path.join(folder, "socket")), b"No such device or address"),
                                    ("empty", "/dev/null", b"No data available"),
                                    # with no writer: at once, not waiting for one
                                    ("a pipe", fifo, b"No data available")):
