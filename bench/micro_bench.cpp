@@ -1,12 +1,14 @@
 // Micro-benchmarks: the guess reader over a table of representative entries,
-// and the line reader over a 64 MiB block.
+// and the line splitter over a 64 MiB block.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "console/line_reader.h"
+#include "console/line_splitter.h"
 #include "game/guess_entry.h"
 
 namespace {
@@ -54,22 +56,6 @@ void read(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-// Hands out a fixed block in reads of 64 KiB, as standard input does.
-class memory_source final : public byte_source {
-public:
-    explicit memory_source(const std::string& bytes) : bytes_(bytes) {}
-    std::size_t read_some(char* buffer, std::size_t capacity) override {
-        const std::size_t n = std::min({capacity, std::size_t{64 * 1024}, bytes_.size() - offset_});
-        std::memcpy(buffer, bytes_.data() + offset_, n);
-        offset_ += n;
-        return n;
-    }
-
-private:
-    const std::string& bytes_;
-    std::size_t offset_ = 0;
-};
-
 constexpr std::size_t block_size = 64u << 20;
 
 // Scripted play: short lines, mostly one ASCII digit or an answer.
@@ -90,17 +76,27 @@ const std::string& unicode_block() {
     return block;
 }
 
-void line_reader_over(benchmark::State& state, const std::string& block) {
+// The block is handed to the splitter in reads of 64 KiB, as standard input
+// gives it.
+void line_splitter_over(benchmark::State& state, const std::string& block) {
     for (auto _ : state) {
-        memory_source source(block);
-        static char buffer[line_reader::default_block_size];
-        line_reader reader(source, buffer);
-        struct {
-            std::size_t bytes = 0;
-            void take(std::string_view piece) { bytes += piece.size(); }
-        } sink;
+        static char buffer[64 * 1024];
+        line_splitter splitter(buffer);
+        std::size_t offset = 0;
+        std::size_t bytes = 0;
         std::size_t lines = 0;
-        while (reader.next_line(sink)) ++lines;
+        for (line_piece piece; (piece = splitter.next()).what != line_piece::kind::no_line;) {
+            if (piece.what == line_piece::kind::need_bytes) {
+                const std::span<char> room = splitter.room();
+                const std::size_t n = std::min({room.size(), std::size_t{64 * 1024}, block.size() - offset});
+                std::memcpy(room.data(), block.data() + offset, n);
+                offset += n;
+                splitter.added(n);
+            }
+            bytes += piece.text.size();
+            lines += piece.what == line_piece::kind::last;
+        }
+        benchmark::DoNotOptimize(bytes);
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
@@ -111,9 +107,9 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("judge_guess/") + e.name).c_str(), judge, e.text);
         benchmark::RegisterBenchmark((std::string("read_whole_number/") + e.name).c_str(), read, e.text);
     }
-    benchmark::RegisterBenchmark("line_reader/scripted_64MiB", line_reader_over, scripted_block())
+    benchmark::RegisterBenchmark("line_splitter/scripted_64MiB", line_splitter_over, scripted_block())
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("line_reader/unicode_64MiB", line_reader_over, unicode_block())
+    benchmark::RegisterBenchmark("line_splitter/unicode_64MiB", line_splitter_over, unicode_block())
         ->Unit(benchmark::kMillisecond);
     return true;
 }();

@@ -52,6 +52,6 @@ def write(folder, items):
     for item in items:
         (path / hashlib.sha1(item).hexdigest()).write_bytes(item)
 
-write("line_reader", [framing + data for data in line_inputs for framing in line_framings])
+write("line_splitter", [framing + data for data in line_inputs for framing in line_framings])
 write("read_whole_number", [framing + entry for entry in number_entries for framing in number_framings])
 write("judge_guess", [framing + entry for entry in number_entries for framing in number_framings])

@@ -3,7 +3,7 @@
 #include <new>
 #include <string_view>
 
-#include "console/standard_console.h"
+#include "console/failure.h"
 #include "main_loop.h"
 
 int main() {

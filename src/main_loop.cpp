@@ -9,7 +9,7 @@ void run_app() {
     // Static: the console holds its buffers, fixed for the whole run. The game
     // allocates nothing, so no shortage of memory can stop it once it has
     // been loaded.
-    static standard_console io(standard_streams_of_process());
+    static standard_console io;
     run_app(io, source);
     io.flush();
 }

@@ -9,41 +9,6 @@
 namespace dice_guess {
 namespace {
 
-// An engine of 8-bit values that gives `first`, then 255 for ever after,
-// counting its draws.
-struct byte_engine {
-    using result_type = std::uint8_t;
-    static constexpr result_type min() { return 0; }
-    static constexpr result_type max() { return 255; }
-    result_type operator()() { return draws++ == 0 ? first : 255; }
-
-    result_type first;
-    int draws = 0;
-};
-
-// Over every value of the engine, each face comes equally often and the few
-// draws left over are drawn again: 256 = 6 * 42 + 4. The draw after one
-// drawn again, 255, gives the top value.
-TEST(uniform_below, takes_each_value_equally_often_over_the_whole_range_of_the_engine) {
-    for (const std::uint32_t n : {1u, 2u, 3u, 6u, 7u, 255u, 256u}) {
-        std::array<int, 256> counts{};
-        int drawn_again = 0;
-        for (unsigned first = 0; first < 256; ++first) {
-            byte_engine engine{static_cast<std::uint8_t>(first)};
-            const std::uint32_t value = uniform_below(engine, n);
-            ASSERT_LT(value, n);
-            if (engine.draws > 1) {
-                EXPECT_EQ(value, n - 1) << n << ", first draw " << first;
-                ++drawn_again;
-            } else {
-                ++counts[value];
-            }
-        }
-        for (std::uint32_t value = 0; value < n; ++value) EXPECT_EQ(counts[value], static_cast<int>(256 / n)) << n;
-        EXPECT_EQ(drawn_again, static_cast<int>(256 % n)) << n;
-    }
-}
-
 // The first outputs from the state {1, 2, 3, 4}, as published for the
 // generator's reference code; a draw is the high half of each.
 TEST(xoshiro256_star_star, gives_the_reference_sequence) {

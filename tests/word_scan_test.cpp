@@ -55,7 +55,7 @@ word_scan::word loaded(const std::string& bytes) {
 // order finds it.
 template <unsigned char limit, std::endian order>
 std::size_t first_below_in(const std::string& bytes) {
-    const word_scan::word marks = word_scan::first_below_marks<limit, order>(loaded<order>(bytes));
+    const word_scan::word marks = word_scan::below_marks<limit>(loaded<order>(bytes));
     return marks == 0 ? word_scan::word_size : word_scan::first_marked<order>(marks);
 }
 

@@ -5,20 +5,21 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "console/platform.h"
+
 namespace dice_guess {
 
 // The most bytes of a report, its line break included: a longer one is cut,
 // at the end of a whole character.
 inline constexpr std::size_t max_failure_report = 1024;
 
-// Writes the bytes to standard error as they are, allocating nothing; there
-// is nowhere to say that it failed. Each platform's streams define it.
-void write_standard_error(std::string_view bytes);
-
 // Ends the program with status 1 after the line "dice-guess: <what>: <reason>"
 // (or "dice-guess: <what>" without a reason) on standard error, the reason
 // given in parts that follow one another. Needs no memory, so that it works
 // when none is left.
 [[noreturn]] void report_failure(std::string_view what, std::initializer_list<std::string_view> reason = {});
+
+// The same, the reason being the system's message for the error.
+[[noreturn]] void report_failure(std::string_view what, platform::error_code error);
 
 }  // namespace dice_guess

@@ -17,8 +17,7 @@ constexpr std::size_t block_count = table_limit >> block_bits;
 // For each block of code points, the first entry of a sorted table whose
 // span, [entry, entry + span), reaches into that block or past it: a lookup
 // starts there and goes at most a few entries on, instead of searching the
-// whole table. The Unicode mix costs 745 instructions a turn so, 891 with a
-// binary search of the tables.
+// whole table. The row "tables indexed by block" of bench/README.md.
 template <std::size_t size>
 constexpr std::array<std::uint8_t, block_count> first_entries(const std::array<char32_t, size>& table, char32_t span) {
     static_assert(size < 256);
@@ -38,6 +37,9 @@ static_assert(unicode_tables::white_space.back() < table_limit);
 static_assert(unicode_tables::digit_zeros.back() + 10 <= table_limit);
 
 }  // namespace
+
+// ASCII, nearly every character typed, is told without the tables: the row
+// "ASCII without the tables" of bench/README.md.
 
 bool is_white_space(char32_t c) {
     if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);

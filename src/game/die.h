@@ -5,6 +5,7 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <random>
 
 #include "game/system_seed.h"
 
@@ -16,25 +17,6 @@ template <class T>
 concept die = requires(T& source) {
     { source.roll_die() } -> std::convertible_to<int>;
 };
-
-// A value from 0 to n - 1 (0 < n), each exactly as likely, from an engine of
-// uniform values from 0 to 2^w - 1 (w at most 32): the high part of draw * n,
-// with the few draws that would favour some values drawn again (Lemire, "Fast
-// random integer generation in an interval", 2019). Nearly always one draw,
-// one multiplication and one compare: typical play costs 357 instructions a
-// turn with std::uniform_int_distribution, 335 so.
-template <class Engine>
-std::uint32_t uniform_below(Engine& engine, std::uint32_t n) {
-    static_assert(Engine::min() == 0 && Engine::max() <= 0xFFFFFFFFu && (Engine::max() & (Engine::max() + 1)) == 0);
-    constexpr std::uint64_t span = std::uint64_t{Engine::max()} + 1;  // 2^w
-    constexpr unsigned bits = std::countr_zero(span);
-    std::uint64_t m = std::uint64_t{engine()} * n;
-    if ((m & (span - 1)) < n) {
-        const std::uint64_t threshold = span % n;  // this many draws of each remainder are one too many
-        while ((m & (span - 1)) < threshold) m = std::uint64_t{engine()} * n;
-    }
-    return static_cast<std::uint32_t>(m >> bits);
-}
 
 // xoshiro256** 1.0 (Blackman and Vigna, "Scrambled linear pseudorandom
 // number generators", 2021): a general-purpose generator whose whole state,
@@ -72,10 +54,11 @@ private:
 class random_die {
 public:
     random_die() : engine_(system_seed()) {}
-    int roll_die() { return 1 + static_cast<int>(uniform_below(engine_, 6)); }
+    int roll_die() { return face_(engine_); }
 
 private:
     xoshiro256_star_star engine_;
+    std::uniform_int_distribution<int> face_{1, 6};
 };
 
 }  // namespace dice_guess

@@ -19,8 +19,8 @@ enum class guess_verdict { won, lost, out_of_range, not_a_number };
 class guess_reader {
 public:
     void take(std::string_view piece) {
-        // One ASCII digit, by far the most common entry, is read inline:
-        // typical play costs 383 instructions a turn without it, 335 so.
+        // One ASCII digit, by far the most common entry, is read inline: the
+        // row "one ASCII digit inline" of bench/README.md.
         if (state_.phase == number_phase::leading_space && piece.size() == 1 &&
             static_cast<unsigned char>(piece[0] - '0') < 10) {
             state_.phase = number_phase::digits;

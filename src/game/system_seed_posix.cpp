@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
-#include <string_view>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -45,13 +43,13 @@ std::array<std::uint64_t, 4> system_seed() {
     const int getrandom_error = errno;
     if (fill_from_urandom(bytes, sizeof seed)) return seed;
     const int urandom_error = errno;
-    // strerror builds the text of an unknown error in a buffer that its next
-    // call may free: the first text is copied before the second is asked for.
-    char getrandom_reason[max_failure_report];
-    const std::size_t size =
-        std::string_view(std::strerror(getrandom_error)).copy(getrandom_reason, sizeof getrandom_reason);
-    report_failure("no randomness to seed the die", {"getrandom: ", std::string_view(getrandom_reason, size),
-                                                      ", /dev/urandom: ", std::strerror(urandom_error)});
+    // Each message is copied as it comes: the C library may build the text of
+    // an unknown error in a buffer that its next call frees.
+    char getrandom_message[1024];
+    char urandom_message[1024];
+    report_failure("no randomness to seed the die",
+                   {"getrandom: ", platform::error_message(static_cast<platform::error_code>(getrandom_error), getrandom_message),
+                    ", /dev/urandom: ", platform::error_message(static_cast<platform::error_code>(urandom_error), urandom_message)});
 }
 
 }  // namespace dice_guess

@@ -23,12 +23,9 @@ constexpr std::string_view verdict_line(guess_verdict verdict) {
 enum class turn_end { played, input_ended };
 
 // Plays one turn; input_ended when input ended at the guess prompt, in which
-// case nothing is written after the prompt. Inlined into the game loop: a
-// turn of scripted play is a few hundred instructions, and a call's
-// register saves were a tenth of them (typical play 360 instructions a turn
-// without always_inline, 335 with it).
+// case nothing is written after the prompt.
 template <console Console, die Die>
-[[gnu::always_inline]] inline turn_end play_turn(Console& io, Die& source) {
+turn_end play_turn(Console& io, Die& source) {
     const int dice = source.roll_die();
     io.say_line("Guess the Roll Dice! ");
     guess_reader entry;
@@ -38,15 +35,7 @@ template <console Console, die Die>
     char msg[] = "The Dice is 0 ";
     msg[sizeof msg - 3] = static_cast<char>('0' + dice);
     io.say_line(std::string_view(msg, sizeof msg - 1));
-    // Each line written with its own call, so that each copy is of a size
-    // known when compiling: one call for whichever line, 352 instructions a
-    // turn of typical play rather than 335.
-    switch (verdict) {
-        case guess_verdict::won: io.say_line(verdict_line(guess_verdict::won)); break;
-        case guess_verdict::lost: io.say_line(verdict_line(guess_verdict::lost)); break;
-        case guess_verdict::out_of_range: io.say_line(verdict_line(guess_verdict::out_of_range)); break;
-        case guess_verdict::not_a_number: io.say_line(verdict_line(guess_verdict::not_a_number)); break;
-    }
+    io.say_line(verdict_line(verdict));
     return turn_end::played;
 }
 

@@ -43,26 +43,12 @@ constexpr word below_marks(word v) {
     return ~(((v & every_byte(0x7F)) + every_byte(0x80 - limit)) | v) & every_byte(0x80);
 }
 
-// The same, but maybe with marks on bytes that come after a marked byte in
-// memory too: so the first mark is still the first such byte, and no mark
-// means none. Cheaper; on a processor that stores the high byte first, where
-// the false marks would come before, it is below_marks.
-template <unsigned char limit, std::endian order = std::endian::native>
-constexpr word first_below_marks(word v) {
-    static_assert(limit <= 0x80);
-    if constexpr (order == std::endian::little) {
-        return (v - every_byte(limit)) & ~v & every_byte(0x80);
-    } else {
-        return below_marks<limit>(v);
-    }
-}
-
 // The place of the first byte below `limit` in the word loaded from p, or
 // word_size.
 // Plain loop: for (i = 0; i < 8 && (unsigned char)p[i] >= limit; ++i)
 template <unsigned char limit>
 std::size_t first_below(const char* p) {
-    const word marks = first_below_marks<limit>(load(p));
+    const word marks = below_marks<limit>(load(p));
     return marks == 0 ? word_size : first_marked(marks);
 }
 
@@ -72,7 +58,7 @@ std::size_t first_below(const char* p) {
 // Plain loop: for (i = 0; i < n && p[i] != b; ++i); return i < n ? p + i : nullptr;
 inline const char* find_byte(const char* p, std::size_t n, char b) {
     const word pattern = every_byte(static_cast<unsigned char>(b));
-    const auto marks_at = [&](std::size_t i) { return first_below_marks<1>(load(p + i) ^ pattern); };
+    const auto marks_at = [&](std::size_t i) { return below_marks<1>(load(p + i) ^ pattern); };
     std::size_t i = 0;
     // Four words a step, their marks taken together (a word with a false
     // mark holds a true one): the reader's two searches over a line of 0xFF

@@ -1,9 +1,10 @@
-#include "console/line_reader.h"
+#include "console/line_splitter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,35 +15,47 @@ namespace {
 
 using test::repeat;
 
-// Delivers fixed bytes in chunks of a given size, counting the reads.
-class chunked_bytes final : public byte_source {
-public:
-    chunked_bytes(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
+// Fixed bytes fed to a splitter over its own buffer of `block` bytes, in
+// chunks of a given size, as the console feeds it what each read gives;
+// counting the reads.
+struct reader_over {
+    reader_over(std::string bytes, std::size_t chunk, std::size_t block = 64)
+        : bytes(std::move(bytes)), chunk(chunk), buffer(block), splitter(buffer) {}
 
-    std::size_t read_some(char* buffer, std::size_t capacity) override {
-        ++reads;
-        const std::size_t n = std::min({chunk_, capacity, bytes_.size() - offset_});
-        std::copy_n(bytes_.data() + offset_, n, buffer);
-        offset_ += n;
-        return n;
+    // Hands the next line to `line`, piece by piece; false, with nothing
+    // handed, once input has ended.
+    template <class Sink>
+    bool next_line(Sink& line) {
+        for (;;) {
+            const line_piece piece = splitter.next();
+            switch (piece.what) {
+                case line_piece::kind::need_bytes: {
+                    ++reads;
+                    const std::span<char> room = splitter.room();
+                    EXPECT_FALSE(room.empty());
+                    const std::size_t n = std::min({chunk, room.size(), bytes.size() - offset});
+                    std::copy_n(bytes.data() + offset, n, room.data());
+                    offset += n;
+                    splitter.added(n);
+                    continue;
+                }
+                case line_piece::kind::no_line: EXPECT_TRUE(piece.text.empty()); return false;
+                case line_piece::kind::more: line.take(piece.text); continue;
+                case line_piece::kind::last: line.take(piece.text); return true;
+                case line_piece::kind::cut_short:
+                    line.take(piece.text);
+                    line.cut_short = true;
+                    return true;
+            }
+        }
     }
 
+    std::string bytes;
+    std::size_t chunk;
+    std::size_t offset = 0;
     int reads = 0;
-
-private:
-    std::string bytes_;
-    std::size_t offset_ = 0;
-    std::size_t chunk_;
-};
-
-// A reader over its own buffer of `block` bytes.
-struct reader_over {
-    reader_over(std::string bytes, std::size_t chunk, std::size_t block = 64,
-                byte_search find_byte = c_library_find_byte)
-        : source(std::move(bytes), chunk), buffer(block), reader(source, buffer, find_byte) {}
-    chunked_bytes source;
     std::vector<char> buffer;
-    line_reader reader;
+    line_splitter splitter;
 };
 
 // Keeps the pieces of one line, and whether the end of input cut it short.
@@ -57,34 +70,29 @@ struct piece_list {
     }
 };
 
-std::vector<piece_list> all_pieces(const std::string& bytes, std::size_t chunk, std::size_t block = 64,
-                                   byte_search find_byte = c_library_find_byte) {
-    reader_over over(bytes, chunk, block, find_byte);
+std::vector<piece_list> all_pieces(const std::string& bytes, std::size_t chunk, std::size_t block = 64) {
+    reader_over over(bytes, chunk, block);
     std::vector<piece_list> lines;
-    for (piece_list line; over.reader.next_line(line); line = {}) {
-        line.cut_short = over.reader.last_line_cut_short();
-        lines.push_back(line);
-    }
+    for (piece_list line; over.next_line(line); line = {}) lines.push_back(line);
     piece_list after_end;
-    EXPECT_FALSE(over.reader.next_line(after_end)) << "the end of input is reported for good";
+    EXPECT_FALSE(over.next_line(after_end)) << "the end of input is reported for good";
     EXPECT_TRUE(after_end.pieces.empty());
     return lines;
 }
 
 // The lines, and those that the end of input cut short marked with a last
 // "<cut>".
-std::vector<std::string> all_lines(const std::string& bytes, std::size_t chunk, std::size_t block = 64,
-                                   byte_search find_byte = c_library_find_byte) {
+std::vector<std::string> all_lines(const std::string& bytes, std::size_t chunk, std::size_t block = 64) {
     std::vector<std::string> lines;
-    for (const auto& line : all_pieces(bytes, chunk, block, find_byte)) {
+    for (const auto& line : all_pieces(bytes, chunk, block)) {
         lines.push_back(line.text() + (line.cut_short ? "<cut>" : ""));
     }
     return lines;
 }
 
-std::optional<std::string> next_line(line_reader& reader) {
+std::optional<std::string> next_line(reader_over& over) {
     piece_list line;
-    if (!reader.next_line(line)) return std::nullopt;
+    if (!over.next_line(line)) return std::nullopt;
     return line.text();
 }
 
@@ -108,10 +116,9 @@ struct lines_case {
 // Every case holds for every chunk size, so a chunk edge falls inside every
 // multi-byte sequence and between every CR and LF; and with a buffer of two
 // words or more, where a short line is found a word at a time, and with one
-// smaller than a word; and with each search for line ends that a platform
-// may choose. A line that the end of input cut short, and no other, is marked
+// smaller than a word. A line that the end of input cut short, and no other, is marked
 // "<cut>".
-TEST(line_reader, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) {
+TEST(line_splitter, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) {
     const lines_case cases[] = {
         {"no input", "", {}},
         {"LF", "4\nyes\n", {"4", "yes"}},
@@ -147,23 +154,17 @@ TEST(line_reader, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) {
         {"a long line with line ends of both kinds", repeat("x", 200) + "\r\n" + repeat("y", 100) + "\r",
          {repeat("x", 200), repeat("y", 100)}},
     };
-    const struct {
-        const char* name;
-        byte_search find_byte;
-    } searches[] = {{"memchr", c_library_find_byte}, {"words", word_scan::find_byte}};
-    for (const auto& search : searches) {
-        for (const auto& c : cases) {
-            for (const std::size_t block : {64, 5}) {
-                for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
-                    EXPECT_EQ(all_lines(c.bytes, chunk, block, search.find_byte), c.lines)
-                        << c.heading << ", chunks of " << chunk << ", buffer of " << block << ", " << search.name;
-                }
+    for (const auto& c : cases) {
+        for (const std::size_t block : {64, 5}) {
+            for (std::size_t chunk = 1; chunk <= c.bytes.size() + 1; ++chunk) {
+                EXPECT_EQ(all_lines(c.bytes, chunk, block), c.lines)
+                    << c.heading << ", chunks of " << chunk << ", buffer of " << block;
             }
         }
     }
 }
 
-TEST(line_reader, hands_a_line_that_fits_the_buffer_as_one_piece_however_it_arrives) {
+TEST(line_splitter, hands_a_line_that_fits_the_buffer_as_one_piece_however_it_arrives) {
     const std::string bytes = "12345\xE2\x82\xAC\r\nyes\n" + std::string(60, ' ') + "\xD9\xA3\n4\n";
     for (std::size_t chunk = 1; chunk <= bytes.size(); ++chunk) {
         for (const auto& line : all_pieces(bytes, chunk)) EXPECT_EQ(line.pieces.size(), 1u) << line.text();
@@ -184,7 +185,7 @@ bool splits_a_character(const std::string& line, std::size_t cut) {
 // A line of any length goes through a buffer of fixed size: in pieces no
 // longer than the buffer, none splitting a character, so that the bytes of
 // the line are theirs in order.
-TEST(line_reader, carries_lines_longer_than_the_buffer_in_pieces_that_split_no_character) {
+TEST(line_splitter, carries_lines_longer_than_the_buffer_in_pieces_that_split_no_character) {
     const std::string text = "12\xE2\x82\xAC" "3\xF0\x9F\x98\x80\xD9\xA3";
     for (const std::string& long_line : {repeat(text, 40), repeat("\xFF" + text, 40)}) {
         const std::string bytes = long_line + "\r" + long_line + "\r\n" + long_line;
@@ -208,20 +209,20 @@ TEST(line_reader, carries_lines_longer_than_the_buffer_in_pieces_that_split_no_c
 }
 
 // A program that feeds "3\r" and waits for the answer must get it.
-TEST(line_reader, ends_a_line_at_a_lone_cr_without_reading_on) {
+TEST(line_splitter, ends_a_line_at_a_lone_cr_without_reading_on) {
     for (const std::string bytes : {"3\r", "1234567\r", "123456789\r"}) {
         reader_over over(bytes, bytes.size());
-        EXPECT_EQ(next_line(over.reader), bytes.substr(0, bytes.size() - 1));
-        EXPECT_EQ(over.source.reads, 1);
+        EXPECT_EQ(next_line(over), bytes.substr(0, bytes.size() - 1));
+        EXPECT_EQ(over.reads, 1);
     }
 }
 
-TEST(line_reader, reads_no_further_once_input_has_ended) {
+TEST(line_splitter, reads_no_further_once_input_has_ended) {
     reader_over over("yes", 3);
-    EXPECT_EQ(next_line(over.reader), "yes");
-    EXPECT_FALSE(next_line(over.reader).has_value());
-    EXPECT_FALSE(next_line(over.reader).has_value());
-    EXPECT_EQ(over.source.reads, 2);
+    EXPECT_EQ(next_line(over), "yes");
+    EXPECT_FALSE(next_line(over).has_value());
+    EXPECT_FALSE(next_line(over).has_value());
+    EXPECT_EQ(over.reads, 2);
 }
 
 }  // namespace
