@@ -7,22 +7,21 @@
 namespace dice_guess {
 
 // Reads the answer as it arrives (take() each piece in order), keeping as
-// much as the comparison needs: its first four bytes, lower-cased.
+// much as the comparison needs: its first three bytes, and whether it is
+// longer than that.
 class replay_answer {
 public:
     void take(std::string_view piece) {
-        // Past kept + 1 bytes, any length is as good as another.
-        std::size_t size = size_;  // a local, which the stores of chars leave alone
         for (const char c : piece) {
-            if (size == sizeof lowered_) break;
-            lowered_[size++] = lowered(c);
+            if (size_ > kept) return;  // no longer "yes" or "no", whatever follows
+            if (size_ < kept) first_[size_] = c;
+            ++size_;
         }
-        size_ = size;
     }
 
     // Whether the answer, lower-cased, is "yes" or "no".
-    bool is_yes() const { return std::string_view(lowered_, size_) == "yes"; }
-    bool is_no() const { return std::string_view(lowered_, size_) == "no"; }
+    bool is_yes() const { return is("yes"); }
+    bool is_no() const { return is("no"); }
 
 private:
     static constexpr std::size_t kept = 3;
@@ -30,10 +29,16 @@ private:
     // Only Y, E, S, N and O lower-case to y, e, s, n and o, and of all bytes
     // only those and the lower-case letters themselves give them with bit 5
     // set: that is the whole of the Unicode lower-case comparison here.
-    static char lowered(char c) { return static_cast<char>(c | 0x20); }
+    bool is(std::string_view word) const {
+        if (size_ != word.size()) return false;
+        for (std::size_t i = 0; i < size_; ++i) {
+            if ((first_[i] | 0x20) != word[i]) return false;
+        }
+        return true;
+    }
 
-    char lowered_[kept + 1] = {};
-    std::size_t size_ = 0;  // at most sizeof lowered_
+    char first_[kept] = {};
+    std::size_t size_ = 0;  // at most kept + 1
 };
 
 }  // namespace dice_guess

@@ -34,13 +34,6 @@ constexpr lead_byte lead_of(unsigned char b) {
     return {0, 0, 0};
 }
 
-// The same for every byte, worked out by the compiler: one load at run time.
-inline constexpr auto lead_table = [] {
-    std::array<lead_byte, 256> table{};
-    for (std::size_t b = 0; b < table.size(); ++b) table[b] = lead_of(static_cast<unsigned char>(b));
-    return table;
-}();
-
 constexpr bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 struct decoded {
@@ -55,7 +48,7 @@ constexpr decoded decode(const char* p, std::size_t n) {
     const auto byte = [p](std::size_t i) { return static_cast<unsigned char>(p[i]); };
     const unsigned char b0 = byte(0);
     if (b0 < 0x80) return {b0, 1};
-    const lead_byte lead = lead_table[b0];
+    const lead_byte lead = lead_of(b0);
     if (lead.length == 0 || n < lead.length) return {replacement_character, 1};
     if (static_cast<unsigned char>(byte(1) - lead.second_min) > lead.second_max - lead.second_min) {
         return {replacement_character, 1};
@@ -102,7 +95,7 @@ constexpr std::size_t whole_characters_end(const char* p, std::size_t n) {
     std::size_t k = n;
     while (k > 0 && n - k < max_length - 1 && is_continuation(static_cast<unsigned char>(p[k - 1]))) --k;
     if (k == 0) return n;
-    const std::size_t length = lead_table[static_cast<unsigned char>(p[k - 1])].length;
+    const std::size_t length = lead_of(static_cast<unsigned char>(p[k - 1])).length;
     return length > n - k + 1 ? k - 1 : n;
 }
 
