@@ -9,8 +9,27 @@
 namespace dice_guess {
 namespace {
 
+// The face comes from the high 32 bits of a draw; of those, the four
+// highest would favour faces 1 to 4 (2^32 = 6q + 4) and are drawn again.
+TEST(face_of, takes_the_high_half_and_turns_down_the_four_highest) {
+    const struct {
+        std::uint64_t draw;
+        int face;
+    } cases[] = {
+        {0, 1},
+        {0xFFFFFFFFu, 1},  // the low half counts for nothing
+        {std::uint64_t{5} << 32, 6},
+        {std::uint64_t{6} << 32, 1},
+        {std::uint64_t{0xFFFFFFFBu} << 32, 6},  // the highest kept: 2^32 - 5 = 6q - 1
+        {std::uint64_t{0xFFFFFFFCu} << 32, 0},
+        {std::uint64_t{0xFFFFFFFEu} << 32 | 0x1234, 0},
+        {0xFFFFFFFFFFFFFFFFu, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(face_of(c.draw), c.face) << std::hex << c.draw;
+}
+
 // The first outputs from the state {1, 2, 3, 4}, as published for the
-// generator's reference code; a draw is the high half of each.
+// generator's reference code.
 TEST(xoshiro256_star_star, gives_the_reference_sequence) {
     const std::uint64_t expected[] = {11520u,
                                       0u,
@@ -22,12 +41,8 @@ TEST(xoshiro256_star_star, gives_the_reference_sequence) {
                                       8476171486693032832u,
                                       10595114339597558777u,
                                       2904607092377533576u};
-    xoshiro256_star_star whole({1, 2, 3, 4});
-    xoshiro256_star_star halves({1, 2, 3, 4});
-    for (const std::uint64_t value : expected) {
-        EXPECT_EQ(whole.next(), value);
-        EXPECT_EQ(halves(), value >> 32);
-    }
+    xoshiro256_star_star engine({1, 2, 3, 4});
+    for (const std::uint64_t value : expected) EXPECT_EQ(engine.next(), value);
 }
 
 TEST(random_die, rolls_each_face_about_once_in_six) {

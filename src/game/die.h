@@ -5,7 +5,6 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
-#include <random>
 
 #include "game/system_seed.h"
 
@@ -24,10 +23,6 @@ concept die = requires(T& source) {
 // so; the system gives one once in 2^256.)
 class xoshiro256_star_star {
 public:
-    using result_type = std::uint32_t;
-    static constexpr result_type min() { return 0; }
-    static constexpr result_type max() { return 0xFFFFFFFFu; }
-
     explicit xoshiro256_star_star(const std::array<std::uint64_t, 4>& state) : s_(state) {}
 
     std::uint64_t next() {
@@ -42,23 +37,32 @@ public:
         return result;
     }
 
-    // The high half of the next 64 bits.
-    result_type operator()() { return static_cast<result_type>(next() >> 32); }
-
 private:
     std::array<std::uint64_t, 4> s_;
 };
+
+// The face that the high 32 bits of a draw give, or 0 for the four highest,
+// which are drawn again: 2^32 = 6q + 4, so that each face comes from q of
+// the rest.
+constexpr int face_of(std::uint64_t draw) {
+    const auto high = static_cast<std::uint32_t>(draw >> 32);
+    return high > UINT32_MAX - 4 ? 0 : 1 + static_cast<int>(high % 6);
+}
 
 // A fair die: one generator for the whole run, its whole state drawn once
 // from the system's randomness.
 class random_die {
 public:
     random_die() : engine_(system_seed()) {}
-    int roll_die() { return face_(engine_); }
+    int roll_die() {
+        int face;
+        while ((face = face_of(engine_.next())) == 0) {
+        }
+        return face;
+    }
 
 private:
     xoshiro256_star_star engine_;
-    std::uniform_int_distribution<int> face_{1, 6};
 };
 
 }  // namespace dice_guess

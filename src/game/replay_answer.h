@@ -2,43 +2,34 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace dice_guess {
 
-// Reads the answer as it arrives (take() each piece in order), keeping as
-// much as the comparison needs: its first three bytes, and whether it is
-// longer than that.
+// Reads the answer as it arrives (take() each piece in order), keeping its
+// bytes, lower-cased, while there are no more than an answer has, and its length.
 class replay_answer {
 public:
     void take(std::string_view piece) {
-        for (const char c : piece) {
-            if (size_ > kept) return;  // no longer "yes" or "no", whatever follows
-            if (size_ < kept) first_[size_] = c;
-            ++size_;
+        if (size_ + piece.size() <= sizeof first_) {
+            for (std::size_t i = 0; i < piece.size(); ++i) first_[size_ + i] = lowered(piece[i]);
         }
+        size_ += piece.size();
     }
 
     // Whether the answer, lower-cased, is "yes" or "no".
-    bool is_yes() const { return is("yes"); }
-    bool is_no() const { return is("no"); }
+    bool is_yes() const { return size_ == 3 && std::string_view(first_, 3) == "yes"; }
+    bool is_no() const { return size_ == 2 && std::string_view(first_, 2) == "no"; }
 
 private:
-    static constexpr std::size_t kept = 3;
-
     // Only Y, E, S, N and O lower-case to y, e, s, n and o, and of all bytes
     // only those and the lower-case letters themselves give them with bit 5
     // set: that is the whole of the Unicode lower-case comparison here.
-    bool is(std::string_view word) const {
-        if (size_ != word.size()) return false;
-        for (std::size_t i = 0; i < size_; ++i) {
-            if ((first_[i] | 0x20) != word[i]) return false;
-        }
-        return true;
-    }
+    static char lowered(char c) { return static_cast<char>(c | 0x20); }
 
-    char first_[kept] = {};
-    std::size_t size_ = 0;  // at most kept + 1
+    char first_[3] = {};     // as long as "yes"
+    std::uint64_t size_ = 0;  // no line reaches 2^64 bytes
 };
 
 }  // namespace dice_guess
