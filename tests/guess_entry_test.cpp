@@ -11,12 +11,12 @@ namespace dice_guess {
 namespace {
 
 using test::repeat;
-using test::u8;
+using test::bytes;
 
 // Zeros of two-, three- and four-byte decades, and the three of each.
-const std::string arabic_zero = u8(U"\u0660"), arabic_three = u8(U"\u0663");
-const std::string devanagari_zero = u8(U"\u0966"), devanagari_three = u8(U"\u0969");
-const std::string math_zero = u8(U"\U0001D7CE"), math_three = u8(U"\U0001D7D1");
+const std::string arabic_zero = bytes(u8"\u0660"), arabic_three = bytes(u8"\u0663");
+const std::string devanagari_zero = bytes(u8"\u0966"), devanagari_three = bytes(u8"\u0969");
+const std::string math_zero = bytes(u8"\U0001D7CE"), math_three = bytes(u8"\U0001D7D1");
 
 struct verdict_case {
     std::string entry;
@@ -83,18 +83,18 @@ using enum guess_verdict;
 INSTANTIATE_TEST_SUITE_P(won, judged_against_three, testing::Values(
     verdict_case{"3", won}, verdict_case{"+3", won}, verdict_case{"03", won}, verdict_case{"0_3", won},
     verdict_case{" \t3\t ", won}, verdict_case{"\v\f3\r\n", won},
-    verdict_case{u8(U"3\u00A0"), won},              // no-break space
-    verdict_case{u8(U"\u3000\u20033\u0085"), won},  // ideographic space, em space, next line
-    verdict_case{u8(U"\u1680\u2028\u2029\u202F\u205F3"), won},
-    verdict_case{u8(U"\u0663"), won},   // Arabic-Indic
-    verdict_case{u8(U"\u06F3"), won},   // extended Arabic-Indic
-    verdict_case{u8(U"\u0969"), won},   // Devanagari
-    verdict_case{u8(U"\uFF13"), won},   // full-width
-    verdict_case{u8(U"\U0001D7D1"), won},  // mathematical bold, first decade of a long run
-    verdict_case{u8(U"\U0001D7F9"), won},  // mathematical monospace, last decade of it
-    verdict_case{u8(U"\U000116DD"), won},  // second decade of the other long run
-    verdict_case{u8(U"\U00011DE3"), won},  // a script new in recent Unicode versions
-    verdict_case{u8(U"+\u0660\u0663"), won},
+    verdict_case{bytes(u8"3\u00A0"), won},              // no-break space
+    verdict_case{bytes(u8"\u3000\u20033\u0085"), won},  // ideographic space, em space, next line
+    verdict_case{bytes(u8"\u1680\u2028\u2029\u202F\u205F3"), won},
+    verdict_case{bytes(u8"\u0663"), won},   // Arabic-Indic
+    verdict_case{bytes(u8"\u06F3"), won},   // extended Arabic-Indic
+    verdict_case{bytes(u8"\u0969"), won},   // Devanagari
+    verdict_case{bytes(u8"\uFF13"), won},   // full-width
+    verdict_case{bytes(u8"\U0001D7D1"), won},  // mathematical bold, first decade of a long run
+    verdict_case{bytes(u8"\U0001D7F9"), won},  // mathematical monospace, last decade of it
+    verdict_case{bytes(u8"\U000116DD"), won},  // second decade of the other long run
+    verdict_case{bytes(u8"\U00011DE3"), won},  // a script new in recent Unicode versions
+    verdict_case{bytes(u8"+\u0660\u0663"), won},
     verdict_case{std::string(4299, '0') + "3", won},
     verdict_case{repeat(arabic_zero, 4299) + arabic_three, won},
     verdict_case{repeat(devanagari_zero, 4299) + devanagari_three, won},
@@ -102,21 +102,21 @@ INSTANTIATE_TEST_SUITE_P(won, judged_against_three, testing::Values(
     verdict_case{repeat(devanagari_zero, 2000) + "_" + repeat(devanagari_zero, 2299) + devanagari_three, won},
     verdict_case{arabic_zero + "_" + devanagari_zero + "0" + math_three, won},
     // Long runs of one space or one zero, taken a word at a time.
-    verdict_case{repeat(u8(U"\u3000"), 100) + "3" + repeat(u8(U"\u3000"), 100), won},
-    verdict_case{repeat(u8(U"\u00A0"), 101) + "3" + repeat(" ", 200), won},
+    verdict_case{repeat(bytes(u8"\u3000"), 100) + "3" + repeat(bytes(u8"\u3000"), 100), won},
+    verdict_case{repeat(bytes(u8"\u00A0"), 101) + "3" + repeat(" ", 200), won},
     verdict_case{repeat(" \t", 60) + repeat("0", 100) + "3", won},
-    verdict_case{repeat(u8(U"\uFF10"), 4299) + u8(U"\uFF13"), won}));
+    verdict_case{repeat(bytes(u8"\uFF10"), 4299) + bytes(u8"\uFF13"), won}));
 
 INSTANTIATE_TEST_SUITE_P(lost, judged_against_three, testing::Values(
     verdict_case{"1", lost}, verdict_case{"2", lost}, verdict_case{"4", lost}, verdict_case{"5", lost},
-    verdict_case{"6", lost}, verdict_case{"+06", lost}, verdict_case{u8(U"\u0966\u0966\u096C"), lost}));
+    verdict_case{"6", lost}, verdict_case{"+06", lost}, verdict_case{bytes(u8"\u0966\u0966\u096C"), lost}));
 
 INSTANTIATE_TEST_SUITE_P(out_of_range, judged_against_three, testing::Values(
     verdict_case{"0", out_of_range}, verdict_case{"-0", out_of_range}, verdict_case{"-00", out_of_range},
     verdict_case{"+0", out_of_range}, verdict_case{"00", out_of_range}, verdict_case{"0_0", out_of_range},
     verdict_case{"7", out_of_range}, verdict_case{"9", out_of_range}, verdict_case{"10", out_of_range},
     verdict_case{"1_0", out_of_range}, verdict_case{"13", out_of_range}, verdict_case{"30", out_of_range},
-    verdict_case{u8(U"\u0663\u0663"), out_of_range}, verdict_case{u8(U"\u06633"), out_of_range},
+    verdict_case{bytes(u8"\u0663\u0663"), out_of_range}, verdict_case{bytes(u8"\u06633"), out_of_range},
     verdict_case{arabic_three + devanagari_three, out_of_range}, verdict_case{devanagari_three + math_zero, out_of_range},
     verdict_case{repeat(devanagari_three, 4300), out_of_range},
     verdict_case{std::string(20, '9'), out_of_range},
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(out_of_range, judged_against_three, testing::Values(
     verdict_case{"1" + std::string(4299, '0'), out_of_range},
     verdict_case{std::string(4300, '9'), out_of_range},
     verdict_case{std::string(4300, '0'), out_of_range},
-    verdict_case{repeat(u8(U"\uFF19"), 4300) + u8(U"\u3000"), out_of_range}));
+    verdict_case{repeat(bytes(u8"\uFF19"), 4300) + bytes(u8"\u3000"), out_of_range}));
 
 INSTANTIATE_TEST_SUITE_P(negative, judged_against_three, testing::Values(
     verdict_case{"-1", not_a_number}, verdict_case{"-3", not_a_number}, verdict_case{"-6", not_a_number},
@@ -141,10 +141,10 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{"+_3", not_a_number}, verdict_case{"1__0", not_a_number}, verdict_case{"1_ 0", not_a_number},
     verdict_case{"three", not_a_number}, verdict_case{"3a", not_a_number}, verdict_case{"a3", not_a_number},
     verdict_case{std::string("3\0", 2), not_a_number},
-    verdict_case{u8(U"\u200B3"), not_a_number},  // zero-width space is no white space
-    verdict_case{u8(U"\uFEFF3"), not_a_number},  // nor is the byte order mark
-    verdict_case{u8(U"\u180E3"), not_a_number},  // nor, since Unicode 6.3, the Mongolian vowel separator
-    verdict_case{u8(U"\u001C3"), not_a_number},  // nor the information separators
+    verdict_case{bytes(u8"\u200B3"), not_a_number},  // zero-width space is no white space
+    verdict_case{bytes(u8"\uFEFF3"), not_a_number},  // nor is the byte order mark
+    verdict_case{bytes(u8"\u180E3"), not_a_number},  // nor, since Unicode 6.3, the Mongolian vowel separator
+    verdict_case{bytes(u8"\u001C3"), not_a_number},  // nor the information separators
     verdict_case{"\x1F" "3", not_a_number},
     verdict_case{"\x0E" "3", not_a_number},       // nor the controls just past CR
     verdict_case{"3\x0E", not_a_number},
@@ -162,17 +162,17 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{"0xx", not_a_number}, verdict_case{"7  x", not_a_number}, verdict_case{"00__3", not_a_number},
     // A run of digits stops at a character of the same script that is no
     // digit, after the nine or before the zero.
-    verdict_case{u8(U"\u0661\u0660\u066A"), not_a_number},
-    verdict_case{u8(U"\u0967\u0966\u0964"), not_a_number},
-    verdict_case{u8(U"\uFF11\uFF10\uFF1A"), not_a_number},
-    verdict_case{u8(U"\u0663\u065F"), not_a_number},
-    verdict_case{u8(U"\u00B3"), not_a_number},   // superscript three
-    verdict_case{u8(U"\u00BD"), not_a_number},   // one half
-    verdict_case{u8(U"\u2162"), not_a_number},   // Roman numeral three
-    verdict_case{u8(U"\u2462"), not_a_number},   // circled three
-    verdict_case{u8(U"\u136B"), not_a_number},   // Ethiopic three is no decimal digit
-    verdict_case{u8(U"\uFF0B3"), not_a_number},  // full-width plus is no sign
-    verdict_case{u8(U"\u22123"), not_a_number},  // nor is the minus sign
+    verdict_case{bytes(u8"\u0661\u0660\u066A"), not_a_number},
+    verdict_case{bytes(u8"\u0967\u0966\u0964"), not_a_number},
+    verdict_case{bytes(u8"\uFF11\uFF10\uFF1A"), not_a_number},
+    verdict_case{bytes(u8"\u0663\u065F"), not_a_number},
+    verdict_case{bytes(u8"\u00B3"), not_a_number},   // superscript three
+    verdict_case{bytes(u8"\u00BD"), not_a_number},   // one half
+    verdict_case{bytes(u8"\u2162"), not_a_number},   // Roman numeral three
+    verdict_case{bytes(u8"\u2462"), not_a_number},   // circled three
+    verdict_case{bytes(u8"\u136B"), not_a_number},   // Ethiopic three is no decimal digit
+    verdict_case{bytes(u8"\uFF0B3"), not_a_number},  // full-width plus is no sign
+    verdict_case{bytes(u8"\u22123"), not_a_number},  // nor is the minus sign
     verdict_case{"\xC0\xB3", not_a_number},      // overlong form of "3"
     verdict_case{"\xE0\x80\xB3", not_a_number},  // longer overlong form of "3"
     verdict_case{"1\xC1\x9F" "2", not_a_number},  // overlong form of "_" between digits
@@ -203,16 +203,16 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{repeat(devanagari_three, 50) + "_", not_a_number},
     verdict_case{repeat(devanagari_three, 50) + "\xE0\xA5", not_a_number},  // cut short after a run
     verdict_case{std::string(4301, '0'), not_a_number},
-    verdict_case{repeat(u8(U"\uFF19"), 4301), not_a_number},
+    verdict_case{repeat(bytes(u8"\uFF19"), 4301), not_a_number},
     // Bytes that form no character, wherever they come, make no number.
     verdict_case{"\xED\xA0\x80" "3", not_a_number},  // an encoded surrogate
     verdict_case{"3\xED\xA0\x80", not_a_number},
     verdict_case{"\xE3\x80 3", not_a_number},         // an ideographic space cut short
-    verdict_case{repeat(u8(U"\u3000"), 50) + "\xE3\x80" "3", not_a_number},
+    verdict_case{repeat(bytes(u8"\u3000"), 50) + "\xE3\x80" "3", not_a_number},
     verdict_case{"3 \xC2", not_a_number},
-    verdict_case{"\xEF\xBC" + repeat(u8(U"\uFF19"), 30), not_a_number},
-    verdict_case{repeat(u8(U"\uFF19"), 30) + "\xEF\xBC", not_a_number},
-    verdict_case{repeat(u8(U"\u0660"), 30) + "\xD9" + u8(U"\u0663"), not_a_number}));
+    verdict_case{"\xEF\xBC" + repeat(bytes(u8"\uFF19"), 30), not_a_number},
+    verdict_case{repeat(bytes(u8"\uFF19"), 30) + "\xEF\xBC", not_a_number},
+    verdict_case{repeat(bytes(u8"\u0660"), 30) + "\xD9" + bytes(u8"\u0663"), not_a_number}));
 
 // An entry that ends in a character cut short is no number, whatever bytes
 // lie past its end: here the rest of a Devanagari three, as an earlier, longer
@@ -242,8 +242,8 @@ TEST(read_whole_number, gives_the_true_value) {
         {"-12", {true, "12"}},
         {"+007", {false, "7"}},
         {"1_000_000", {false, "1000000"}},
-        {u8(U" \u0661\u0662\u0663\u00A0"), {false, "123"}},
-        {u8(U"-\uFF19\u0669\u096F"), {true, "999"}},
+        {bytes(u8" \u0661\u0662\u0663\u00A0"), {false, "123"}},
+        {bytes(u8"-\uFF19\u0669\u096F"), {true, "999"}},
         {std::string(20, '9'), {false, std::string(20, '9')}},
     };
     for (const auto& c : cases) {

@@ -156,7 +156,11 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-const std::string& replay_prompt = dice_guess::transcript::replay_prompt;
+using namespace dice_guess::texts;
+using dice_guess::transcript::failure;
+
+// The opening of a game, up to its first question.
+const std::string opening_lines = opening + "\n" + turn_heading + "\n" + guess_prompt + "\n";
 
 TEST(program_over_pipes, writes_the_exact_transcript_and_judges_by_the_revealed_die) {
     using namespace dice_guess::transcript;
@@ -176,34 +180,32 @@ TEST(program_over_pipes, rolls_differently_from_run_to_run) {
 }
 
 TEST(program_over_pipes, ends_with_status_zero_when_input_ends_at_either_prompt) {
-    const std::string opening = "Running application...\nGuess the Roll Dice! \nEnter a number between 1 & 6 \n";
     const outcome at_guess = run_game("");
     EXPECT_EQ(at_guess.status, 0);
-    EXPECT_EQ(at_guess.out, opening);
+    EXPECT_EQ(at_guess.out, opening_lines);
 
     const outcome at_replay = run_game("9\nyes\n");
     EXPECT_EQ(at_replay.status, 0);
-    const std::string tail = "Please, Enter a number between (1, 6) \n" + std::string(replay_prompt) +
-                             "Running application again...\n" +
-                             opening.substr(opening.find('\n') + 1);
+    const std::string tail = out_of_range + "\n" + replay_prompt + reopening + "\n" +
+                             opening_lines.substr(opening_lines.find('\n') + 1);
     ASSERT_GE(at_replay.out.size(), tail.size());
     EXPECT_EQ(at_replay.out.substr(at_replay.out.size() - tail.size()), tail);
 
     const outcome cut_short = run_game("x\nno");
     EXPECT_EQ(cut_short.status, 0);
-    EXPECT_EQ(split_lines(cut_short.out).back(), std::string(replay_prompt) + "Exiting the application.");
+    EXPECT_EQ(split_lines(cut_short.out).back(), replay_prompt + ending);
 }
 
 struct failing_output_case {
     output_to out;
-    const char* message;
+    std::string message;
 };
 
 TEST(program_over_pipes, fails_with_status_one_when_output_cannot_be_written) {
     const failing_output_case cases[] = {
-        {output_to::dev_full, "dice-guess: write error: No space left on device\n"},
-        {output_to::closed, "dice-guess: write error: Bad file descriptor\n"},
-        {output_to::broken_pipe, "dice-guess: write error: Broken pipe\n"},
+        {output_to::dev_full, failure(write_error) + ": No space left on device\n"},
+        {output_to::closed, failure(write_error) + ": Bad file descriptor\n"},
+        {output_to::broken_pipe, failure(write_error) + ": Broken pipe\n"},
     };
     for (const auto& c : cases) {
         for (const char* input : {"3\nno\n", ""}) {  // the last flush before exit is checked too
@@ -238,10 +240,10 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
         const char* name;
         std::string block;
         std::string tail;
-        const char* verdict;
+        const std::string* verdict;
     } cases[] = {
         {"64 MiB of spaces around 3", padding, "3" + padding + "\nno\n", nullptr},
-        {"64 MiB of 0xFF", std::string(block, '\xFF'), "\nno\n", "Please, Enter a number"},
+        {"64 MiB of 0xFF", std::string(block, '\xFF'), "\nno\n", &not_a_number},
     };
 #if !DICE_GUESS_SANITIZED
     const long emulator_kib = emulated ? run_game("").peak_kib : 0;
@@ -253,9 +255,9 @@ TEST(program_over_pipes, judges_a_huge_line_in_constant_memory) {
         ASSERT_EQ(lines.size(), 7u) << c.name;
         std::smatch die;
         ASSERT_TRUE(std::regex_match(lines[4], die, dice_guess::transcript::reveal_line)) << c.name;
-        const std::string expected = c.verdict ? c.verdict : die[1] == "3" ? "You Won!" : "You Lost!";
+        const std::string& expected = c.verdict ? *c.verdict : die[1] == "3" ? won : lost;
         EXPECT_EQ(lines[5], expected) << c.name;
-        EXPECT_EQ(lines[6], std::string(replay_prompt) + "Exiting the application.") << c.name;
+        EXPECT_EQ(lines[6], replay_prompt + ending) << c.name;
 #if !DICE_GUESS_SANITIZED
         EXPECT_LT(result.peak_kib, emulator_kib + 8 * 1024) << c.name;
 #endif
@@ -306,7 +308,7 @@ TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
 #endif
     ::close(count_pipe[0]);
     EXPECT_EQ(slurp(err_file), "");
-    EXPECT_EQ(split_lines(slurp(out_file)).back(), std::string(replay_prompt) + "Exiting the application.");
+    EXPECT_EQ(split_lines(slurp(out_file)).back(), replay_prompt + ending);
 }
 
 TEST(program_over_pipes, waits_for_a_slow_reader_on_non_blocking_output) {
@@ -338,9 +340,10 @@ TEST(program_over_pipes, waits_for_a_slow_reader_on_non_blocking_output) {
     std::fclose(in);
     EXPECT_EQ(status_of(pid), 0);
     const std::vector<std::string> lines = split_lines(out);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("The Dice is "); }),
+    const std::string reveal_start = reveal.substr(0, reveal.find("{dice}"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(reveal_start); }),
               turns);
-    EXPECT_EQ(lines.back(), std::string(replay_prompt) + "Exiting the application.");
+    EXPECT_EQ(lines.back(), replay_prompt + ending);
 }
 
 // When waiting on a non-blocking descriptor fails, as poll does where the
@@ -372,8 +375,7 @@ TEST(program_over_pipes, reports_a_failed_wait_on_a_non_blocking_descriptor) {
             exec_game();
         }
         EXPECT_EQ(status_of(pid), 1) << (waits_to_read ? "input" : "output");
-        EXPECT_EQ(slurp(err_file), waits_to_read ? "dice-guess: read error: Cannot allocate memory\n"
-                                                 : "dice-guess: write error: Cannot allocate memory\n");
+        EXPECT_EQ(slurp(err_file), failure(waits_to_read ? read_error : write_error) + ": Cannot allocate memory\n");
         ::close(ends[0]);
         ::close(ends[1]);
         std::fclose(in);
@@ -396,15 +398,14 @@ TEST(program_over_pipes, writes_every_line_and_prompt_when_the_output_buffer_fil
     const std::string dice = dice_guess::transcript::dice_in(run.out);
     ASSERT_EQ(dice.size(), static_cast<std::size_t>(turns + 1));
     const auto turn = [](char die) {
-        return "Guess the Roll Dice! \nEnter a number between 1 & 6 \n--------------------\nThe Dice is " +
-               std::string(1, die) + " \n" + (die == '3' ? "You Won!\n" : "You Lost!\n");
+        return turn_heading + "\n" + guess_prompt + "\n" + separator + "\n" + dice_guess::transcript::reveal(die - '0') +
+               "\n" + (die == '3' ? won : lost) + "\n";
     };
-    std::string expected = "Running application...\n" + turn(dice[0]);
+    std::string expected = opening + "\n" + turn(dice[0]);
     for (int i = 1; i <= turns; ++i) {
-        expected += replay_prompt + "Running application again...\n" + turn(dice[i]) + replay_prompt +
-                    "Invalid response. Please enter 'yes' or 'no'.\n";
+        expected += replay_prompt + reopening + "\n" + turn(dice[i]) + replay_prompt + invalid_response + "\n";
     }
-    expected += replay_prompt + "Exiting the application.\n";
+    expected += replay_prompt + ending + "\n";
     EXPECT_TRUE(run.out == expected) << "the transcript differs first at byte "
                                      << std::mismatch(run.out.begin(), run.out.end(), expected.begin(), expected.end()).first -
                                             run.out.begin();
@@ -414,10 +415,10 @@ TEST(program_over_pipes, writes_every_line_and_prompt_when_the_output_buffer_fil
 // ended as it may when memory is short: it plays to the end, or it says that
 // memory ran out, in one line and with status 1. Never by a signal.
 ::testing::AssertionResult plays_or_reports_memory(const outcome& run) {
-    if (run.status == 0 && run.err.empty() && run.out.ends_with(std::string(replay_prompt) + "Exiting the application.\n")) {
+    if (run.status == 0 && run.err.empty() && run.out.ends_with(replay_prompt + ending + "\n")) {
         return ::testing::AssertionSuccess();
     }
-    if (run.status == 1 && run.err == "dice-guess: out of memory\n") return ::testing::AssertionSuccess();
+    if (run.status == 1 && run.err == failure(out_of_memory) + "\n") return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "status " << run.status << ", standard error \"" << run.err << '"';
 }
 
@@ -485,8 +486,8 @@ TEST(program_over_pipes, ends_by_sigpipe_when_the_reader_goes_and_the_signal_is_
 TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
     const outcome run = run_game("", output_to::file, true);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "dice-guess: read error: Is a directory\n");
-    EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \nEnter a number between 1 & 6 \n");
+    EXPECT_EQ(run.err, failure(read_error) + ": Is a directory\n");
+    EXPECT_EQ(run.out, opening_lines);
 }
 
 // Plays on a pseudo-terminal that is standard input and output, with standard
@@ -582,10 +583,13 @@ outcome run_on_terminal(const std::vector<keystrokes>& steps, error_to err = err
 // The lines of a turn from the reveal on, the guess being 3: the die that the
 // terminal showed, and whether it won.
 std::string reveal_and_verdict(char die) {
-    return "--------------------\nThe Dice is " + std::string(1, die) + " \n" + (die == '3' ? "You Won!\n" : "You Lost!\n");
+    return separator + "\n" + dice_guess::transcript::reveal(die - '0') + "\n" + (die == '3' ? won : lost) + "\n";
 }
 
-const std::string guess_prompt = "Enter a number between 1 & 6 \n";
+// The guess prompt, with its line break, and the game's first lines before
+// it.
+const std::string guess_asked = guess_prompt + "\n";
+const std::string heading = opening + "\n" + turn_heading + "\n";
 
 // What the terminal shows is the game's lines and what the player typed,
 // each line once, and no blank line after a line that the player ended with
@@ -593,13 +597,12 @@ const std::string guess_prompt = "Enter a number between 1 & 6 \n";
 // line and its LF may fill the first words of the input buffer, or not).
 TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_output) {
     for (const std::string& guess : {std::string("3"), std::string(13, ' ') + "+3", std::string(40, ' ') + "3"}) {
-        const outcome run = run_on_terminal({{"Guess the Roll Dice! \n", guess + "\n"}, {"!\n", "no\n"}});
+        const outcome run = run_on_terminal({{turn_heading + "\n", guess + "\n"}, {"!\n", "no\n"}});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, guess_prompt + replay_prompt);
+        EXPECT_EQ(run.err, guess_asked + replay_prompt);
         const std::string dice = dice_guess::transcript::dice_in(run.out);
         ASSERT_EQ(dice.size(), 1u) << run.out;
-        EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess + "\n" + reveal_and_verdict(dice[0]) +
-                               "no\nExiting the application.\n")
+        EXPECT_EQ(run.out, heading + guess + "\n" + reveal_and_verdict(dice[0]) + "no\n" + ending + "\n")
             << guess.size() << " bytes typed";
     }
 }
@@ -607,12 +610,12 @@ TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_outp
 // With all three streams on one terminal, as a player has them, each prompt
 // shows after every line that comes before it.
 TEST(program_on_a_terminal, shows_lines_and_prompts_in_their_order_on_one_screen) {
-    const outcome run = run_on_terminal({{guess_prompt, "3\n"}, {replay_prompt, "no\n"}}, error_to::same_terminal);
+    const outcome run = run_on_terminal({{guess_asked, "3\n"}, {replay_prompt, "no\n"}}, error_to::same_terminal);
     EXPECT_EQ(run.status, 0);
     const std::string dice = dice_guess::transcript::dice_in(run.out);
     ASSERT_EQ(dice.size(), 1u) << run.out;
-    EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess_prompt + "3\n" +
-                           reveal_and_verdict(dice[0]) + replay_prompt + "no\nExiting the application.\n");
+    EXPECT_EQ(run.out,
+              heading + guess_asked + "3\n" + reveal_and_verdict(dice[0]) + replay_prompt + "no\n" + ending + "\n");
 }
 
 // The player typed 3 and ended input there (Ctrl-D twice): the 3 is the
@@ -623,30 +626,29 @@ TEST(program_on_a_terminal, starts_a_fresh_line_when_input_ends_inside_one) {
         const bool prompts_shown = err == error_to::closed;
         // Typed once the guess prompt is out: on standard error before, on the
         // terminal itself when standard error is closed.
-        const outcome run = run_on_terminal({{prompts_shown ? guess_prompt : "Guess the Roll Dice! \n", "3\x04\x04"}}, err);
+        const outcome run = run_on_terminal({{prompts_shown ? guess_asked : turn_heading + "\n", "3\x04\x04"}}, err);
         EXPECT_EQ(run.status, 0);
         const std::string dice = dice_guess::transcript::dice_in(run.out);
         ASSERT_EQ(dice.size(), 1u) << run.out;
         // The replay question has its line closed too once input has ended.
-        const std::string shown_prompts[] = {prompts_shown ? guess_prompt : "", prompts_shown ? replay_prompt + "\n" : ""};
-        EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + shown_prompts[0] + "3\n" +
-                               reveal_and_verdict(dice[0]) + shown_prompts[1]);
-        EXPECT_EQ(run.err, prompts_shown ? "" : guess_prompt + replay_prompt + "\n");
+        const std::string shown_prompts[] = {prompts_shown ? guess_asked : "", prompts_shown ? replay_prompt + "\n" : ""};
+        EXPECT_EQ(run.out, heading + shown_prompts[0] + "3\n" + reveal_and_verdict(dice[0]) + shown_prompts[1]);
+        EXPECT_EQ(run.err, prompts_shown ? "" : guess_asked + replay_prompt + "\n");
     }
 }
 
 TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
-    const outcome at_replay = run_on_terminal({{"Guess the Roll Dice! \n", "3\n"}, {"!\n", "\x04"}});
+    const outcome at_replay = run_on_terminal({{turn_heading + "\n", "3\n"}, {"!\n", "\x04"}});
     EXPECT_EQ(at_replay.status, 0);
-    EXPECT_EQ(at_replay.err, guess_prompt + replay_prompt + "\n");
+    EXPECT_EQ(at_replay.err, guess_asked + replay_prompt + "\n");
     const std::string dice = dice_guess::transcript::dice_in(at_replay.out);
     ASSERT_EQ(dice.size(), 1u) << at_replay.out;
-    EXPECT_EQ(at_replay.out, "Running application...\nGuess the Roll Dice! \n3\n" + reveal_and_verdict(dice[0]));
+    EXPECT_EQ(at_replay.out, heading + "3\n" + reveal_and_verdict(dice[0]));
 
-    const outcome at_guess = run_on_terminal({{"Guess the Roll Dice! \n", "\x04"}});
+    const outcome at_guess = run_on_terminal({{turn_heading + "\n", "\x04"}});
     EXPECT_EQ(at_guess.status, 0);
-    EXPECT_EQ(at_guess.err, guess_prompt);  // that prompt's line is closed already
-    EXPECT_EQ(at_guess.out, "Running application...\nGuess the Roll Dice! \n");
+    EXPECT_EQ(at_guess.err, guess_asked);  // that prompt's line is closed already
+    EXPECT_EQ(at_guess.out, heading);
 }
 
 // With standard error closed, full, or a pipe or socket whose reader has
@@ -663,12 +665,12 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses)
         std::string first_seen;  // on the terminal after the first turn's heading, up to the guess
         std::string err_text;
     } cases[] = {
-        {error_to::closed, 0, guess_prompt, ""},
-        {error_to::dev_full, 0, guess_prompt, ""},
-        {error_to::broken_pipe, 0, guess_prompt, ""},
-        {error_to::unread_socket, 0, guess_prompt, ""},
-        {error_to::file, 1, guess_prompt, ""},
-        {error_to::file, 2, "\n", "Enter a number between 1 & 6 "},  // the guess prompt's line break fails
+        {error_to::closed, 0, guess_asked, ""},
+        {error_to::dev_full, 0, guess_asked, ""},
+        {error_to::broken_pipe, 0, guess_asked, ""},
+        {error_to::unread_socket, 0, guess_asked, ""},
+        {error_to::file, 1, guess_asked, ""},
+        {error_to::file, 2, "\n", guess_prompt},  // the guess prompt's line break fails
     };
     for (const auto& c : cases) {
 #if DICE_GUESS_SANITIZED
@@ -676,17 +678,17 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses)
 #endif
         std::optional<failing_calls> failing;
         if (c.failing_write != 0) failing.emplace().set("DICE_GUESS_FAIL_ERROR_WRITE", std::to_string(c.failing_write));
-        const std::string first_turn = "Running application...\nGuess the Roll Dice! \n" + c.first_seen;
+        const std::string first_turn = heading + c.first_seen;
         const outcome run = run_on_terminal(
-            {{first_turn, "3\n"}, {replay_prompt, "yes\n"}, {guess_prompt, "3\n"}, {replay_prompt, "no\n"}}, c.err);
+            {{first_turn, "3\n"}, {replay_prompt, "yes\n"}, {guess_asked, "3\n"}, {replay_prompt, "no\n"}}, c.err);
         SCOPED_TRACE("standard error of kind " + std::to_string(static_cast<int>(c.err)) + ", failing write " +
                      std::to_string(c.failing_write));
         EXPECT_EQ(run.status, 0);
         const std::string dice = dice_guess::transcript::dice_in(run.out);
         ASSERT_EQ(dice.size(), 2u) << run.out;
-        EXPECT_EQ(run.out, first_turn + "3\n" + reveal_and_verdict(dice[0]) + replay_prompt +
-                               "yes\nRunning application again...\n" + "Guess the Roll Dice! \n" + guess_prompt +
-                               "3\n" + reveal_and_verdict(dice[1]) + replay_prompt + "no\nExiting the application.\n");
+        EXPECT_EQ(run.out, first_turn + "3\n" + reveal_and_verdict(dice[0]) + replay_prompt + "yes\n" + reopening +
+                               "\n" + turn_heading + "\n" + guess_asked + "3\n" + reveal_and_verdict(dice[1]) +
+                               replay_prompt + "no\n" + ending + "\n");
         EXPECT_EQ(run.err, c.err_text);
     }
 }
@@ -730,8 +732,7 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_only_one_of_input_and_o
         EXPECT_EQ(run.status, 0);
         const std::string dice = dice_guess::transcript::dice_in(run.out);
         ASSERT_EQ(dice.size(), 1u) << run.out;
-        EXPECT_EQ(run.out, "Running application...\nGuess the Roll Dice! \n" + guess_prompt +
-                               reveal_and_verdict(dice[0]) + replay_prompt + "Exiting the application.\n");
+        EXPECT_EQ(run.out, heading + guess_asked + reveal_and_verdict(dice[0]) + replay_prompt + ending + "\n");
         EXPECT_EQ(run.err, "");
     }
 }

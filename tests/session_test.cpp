@@ -6,6 +6,7 @@
 
 #include "game/turn.h"
 #include "main_loop.h"
+#include "transcript.h"
 
 namespace dice_guess {
 namespace {
@@ -78,13 +79,15 @@ std::vector<std::string> play(std::deque<std::string> answers, std::deque<int> d
     return whole.transcript;
 }
 
-const std::string guess_prompt = "?Enter a number between 1 & 6 \n";
-const std::string replay_prompt = "?Do you want to run the app again? (yes/no) ";
-const std::string invalid = "Invalid response. Please enter 'yes' or 'no'.";
+using namespace texts;
+
+// The prompts as the transcript has them; the guess prompt's line break is
+// the game's to write.
+const std::string guess_asked = "?" + guess_prompt + "\n";
+const std::string replay_asked = "?" + replay_prompt;
 
 std::vector<std::string> turn(const std::string& entry, int dice, const std::string& verdict) {
-    return {"Guess the Roll Dice! ", guess_prompt, "> " + entry, "--------------------",
-            "The Dice is " + std::to_string(dice) + " ", verdict};
+    return {turn_heading, guess_asked, "> " + entry, separator, transcript::reveal(dice), verdict};
 }
 
 std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
@@ -95,27 +98,23 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
 
 TEST(session, plays_a_turn_per_yes_and_ends_at_no) {
     EXPECT_EQ(play({"4", "Yes", "3", "no"}, {2, 3}),
-              concat({{"Running application..."}, turn("4", 2, "You Lost!"), {replay_prompt, "> Yes"},
-                      {"Running application again..."}, turn("3", 3, "You Won!"), {replay_prompt, "> no"},
-                      {"Exiting the application."}}));
+              concat({{opening}, turn("4", 2, lost), {replay_asked, "> Yes"}, {reopening}, turn("3", 3, won),
+                      {replay_asked, "> no"}, {ending}}));
 }
 
 TEST(session, writes_the_verdict_of_every_kind_of_entry) {
     EXPECT_EQ(play({"abc", "yes", "7", "yes", "-3", "no"}, {3, 3, 3}),
-              concat({{"Running application..."}, turn("abc", 3, "Please, Enter a number"), {replay_prompt, "> yes"},
-                      {"Running application again..."}, turn("7", 3, "Please, Enter a number between (1, 6) "),
-                      {replay_prompt, "> yes"}, {"Running application again..."},
-                      turn("-3", 3, "Please, Enter a number"), {replay_prompt, "> no"},
-                      {"Exiting the application."}}));
+              concat({{opening}, turn("abc", 3, not_a_number), {replay_asked, "> yes"}, {reopening},
+                      turn("7", 3, out_of_range), {replay_asked, "> yes"}, {reopening}, turn("-3", 3, not_a_number),
+                      {replay_asked, "> no"}, {ending}}));
 }
 
 TEST(session, takes_yes_and_no_in_any_letter_case) {
     for (const char* yes : {"yes", "YES", "Yes", "yEs", "yeS"}) {
         for (const char* no : {"no", "NO", "No", "nO"}) {
             EXPECT_EQ(play({"1", yes, "2", no}, {1, 2}),
-                      concat({{"Running application..."}, turn("1", 1, "You Won!"), {replay_prompt, "> " + std::string(yes)},
-                              {"Running application again..."}, turn("2", 2, "You Won!"),
-                              {replay_prompt, "> " + std::string(no)}, {"Exiting the application."}}));
+                      concat({{opening}, turn("1", 1, won), {replay_asked, "> " + std::string(yes)}, {reopening},
+                              turn("2", 2, won), {replay_asked, "> " + std::string(no)}, {ending}}));
         }
     }
 }
@@ -125,22 +124,21 @@ TEST(session, answers_each_invalid_response_and_asks_again) {
                                               "ye\xC5\xBF", "\xEF\xBD\x8E\xEF\xBD\x8F", std::string("no\0", 3), std::string("yes\0!", 5), "yess",
                                               "nono", std::string(5000, 'y')};
     std::deque<std::string> script = {"5"};
-    std::vector<std::string> expected = concat({{"Running application..."}, turn("5", 6, "You Lost!")});
+    std::vector<std::string> expected = concat({{opening}, turn("5", 6, lost)});
     for (const auto& answer : answers) {
         script.push_back(answer);
-        expected.insert(expected.end(), {replay_prompt, "> " + answer, invalid});
+        expected.insert(expected.end(), {replay_asked, "> " + answer, invalid_response});
     }
     script.push_back("NO");
-    expected.insert(expected.end(), {replay_prompt, "> NO", "Exiting the application."});
+    expected.insert(expected.end(), {replay_asked, "> NO", ending});
     EXPECT_EQ(play(script, {6}), expected);
 }
 
 TEST(session, ends_quietly_when_input_ends_at_either_prompt) {
-    EXPECT_EQ(play({}, {4}), (std::vector<std::string>{"Running application...", "Guess the Roll Dice! ", guess_prompt}));
-    EXPECT_EQ(play({"4"}, {4}), concat({{"Running application..."}, turn("4", 4, "You Won!"), {replay_prompt}}));
+    EXPECT_EQ(play({}, {4}), (std::vector<std::string>{opening, turn_heading, guess_asked}));
+    EXPECT_EQ(play({"4"}, {4}), concat({{opening}, turn("4", 4, won), {replay_asked}}));
     EXPECT_EQ(play({"4", "yes"}, {4, 1}),
-              concat({{"Running application..."}, turn("4", 4, "You Won!"), {replay_prompt, "> yes"},
-                      {"Running application again...", "Guess the Roll Dice! ", guess_prompt}}));
+              concat({{opening}, turn("4", 4, won), {replay_asked, "> yes"}, {reopening, turn_heading, guess_asked}}));
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "text/utf8.h"
-
 namespace dice_guess::test {
 
 inline std::string repeat(std::string_view text, std::size_t times) {
@@ -16,15 +14,9 @@ inline std::string repeat(std::string_view text, std::size_t times) {
     return out;
 }
 
-// Text given by code point, spelled as UTF-8.
-inline std::string u8(std::u32string_view text) {
-    std::string out;
-    for (const char32_t c : text) {
-        char encoded[utf8::max_length];
-        out.append(encoded, utf8::encode(c, encoded));
-    }
-    return out;
-}
+// The bytes of a UTF-8 literal, as the compiler spelled them: not the
+// game's encoder, which would hide its own faults.
+inline std::string bytes(std::u8string_view text) { return {text.begin(), text.end()}; }
 
 // U+FFFD, the replacement character, as UTF-8.
 inline const std::string fffd = "\xEF\xBF\xBD";

@@ -210,8 +210,11 @@ std::vector<std::string> crlf_lines(const std::string& text) {
     return lines;
 }
 
-const std::string& replay_prompt = dice_guess::transcript::replay_prompt;
-const std::string opening = "Running application...\r\nGuess the Roll Dice! \r\nEnter a number between 1 & 6 \r\n";
+using namespace dice_guess::texts;
+using dice_guess::transcript::failure;
+
+// The opening of a game, up to its first question.
+const std::string opening_lines = opening + "\r\n" + turn_heading + "\r\n" + guess_prompt + "\r\n";
 
 TEST(program_on_windows, writes_crlf_lines_and_judges_by_the_revealed_die) {
     using namespace dice_guess::transcript;
@@ -235,21 +238,21 @@ TEST(program_on_windows, rolls_differently_from_run_to_run) {
 TEST(program_on_windows, takes_the_nul_device_for_empty_input_not_a_console) {
     const outcome run = run_game("", {.input_from_nul = true});
     EXPECT_EQ(run.status, 0u);
-    EXPECT_EQ(run.out, opening);
+    EXPECT_EQ(run.out, opening_lines);
     EXPECT_EQ(run.err, "");
 }
 
 TEST(program_on_windows, ends_with_status_zero_when_input_ends) {
     const outcome at_guess = run_game("");
     EXPECT_EQ(at_guess.status, 0u);
-    EXPECT_EQ(at_guess.out, opening);
+    EXPECT_EQ(at_guess.out, opening_lines);
 
     const outcome at_replay = run_game("9\r\n");
     EXPECT_EQ(at_replay.status, 0u);
     ASSERT_GT(at_replay.out.size(), replay_prompt.size());
     const std::size_t prompt_at = at_replay.out.size() - replay_prompt.size();
     EXPECT_EQ(at_replay.out.substr(prompt_at), replay_prompt);  // its line left open: no terminal to close it on
-    EXPECT_EQ(crlf_lines(at_replay.out.substr(0, prompt_at)).back(), "Please, Enter a number between (1, 6) ");
+    EXPECT_EQ(crlf_lines(at_replay.out.substr(0, prompt_at)).back(), out_of_range);
 }
 
 // A pipe in message mode gives a message that is longer than the room left
@@ -269,7 +272,7 @@ TEST(program_on_windows, plays_input_from_a_pipe_in_message_mode_in_messages_lon
          {" ", std::string(65536 - moves.size(), ' ') + moves}},
         {"a message a line", {"3\n", "yes\n", "4\n", "no\n"}},
     };
-    const std::string last_line = "Exiting the application.\r\n";
+    const std::string last_line = ending + "\r\n";
     for (const auto& c : cases) {
         const outcome run = run_game(c.messages, {.input_in_messages = true});
         EXPECT_EQ(run.status, 0u) << c.heading;
@@ -277,7 +280,7 @@ TEST(program_on_windows, plays_input_from_a_pipe_in_message_mode_in_messages_lon
         EXPECT_TRUE(run.out.ends_with(last_line)) << c.heading << ": " << run.out;
         const std::vector<std::string> lines = crlf_lines(run.out);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [](const std::string& line) { return line == "You Won!" || line == "You Lost!"; }),
+                                [](const std::string& line) { return line == won || line == lost; }),
                   2)
             << c.heading;
         EXPECT_EQ(lines, dice_guess::transcript::expected_lines(lines, guesses)) << c.heading;
@@ -302,7 +305,7 @@ TEST(program_on_windows, fails_with_status_one_and_one_line_when_its_output_fail
     for (const auto& c : cases) {
         const outcome run = run_game(long_game(), {.out = c.out});
         EXPECT_EQ(run.status, 1u) << c.heading;
-        EXPECT_EQ(run.err.rfind("dice-guess: write error: ", 0), 0u) << c.heading << ": " << run.err;
+        EXPECT_EQ(run.err.rfind(failure(write_error) + ": ", 0), 0u) << c.heading << ": " << run.err;
         EXPECT_EQ(crlf_lines(run.err).size(), 1u) << c.heading << ": " << run.err;
     }
 }
@@ -311,7 +314,7 @@ TEST(program_on_windows, fails_with_status_one_and_one_line_when_its_output_fail
 TEST(program_on_windows, fails_with_status_one_and_one_line_when_its_input_cannot_be_read) {
     const outcome run = run_game("", {.input_unreadable = true});
     EXPECT_EQ(run.status, 1u);
-    EXPECT_EQ(run.err.rfind("dice-guess: read error: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind(failure(read_error) + ": ", 0), 0u) << run.err;
     EXPECT_EQ(crlf_lines(run.err).size(), 1u) << run.err;
 }
 
@@ -340,7 +343,7 @@ TEST(program_on_windows, reports_the_systems_message_in_the_players_language_in_
     }
     const outcome run = run_game("3\r\nno\r\n", {.out = output_to::gone_reader});
     EXPECT_EQ(run.status, 1u);
-    EXPECT_EQ(run.err, "dice-guess: write error: " + message + "\r\n");
+    EXPECT_EQ(run.err, failure(write_error) + ": " + message + "\r\n");
 }
 
 }  // namespace
