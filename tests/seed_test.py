@@ -26,10 +26,19 @@ import subprocess
 import sys
 import tempfile
 
+
+def game_texts():
+    """The game's texts as the tests expect them (game_texts.txt), as bytes."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_texts.txt"), encoding="utf-8") as f:
+        return {m[1]: m[2].encode() for m in re.finditer(r'^([a-z_]+)="(.*)"$', f.read(), re.M)}
+
+
+TEXTS = game_texts()
 ANSWERS = b"3\nno\n"
-ENDING = b"Exiting the application.\n"
-OPENING = b"Running application...\nGuess the Roll Dice! \nEnter a number between 1 & 6 \n"
-NO_RANDOMNESS = b"dice-guess: no randomness to seed the die: "
+ENDING = TEXTS["ending"] + b"\n"
+OPENING = b"".join(TEXTS[name] + b"\n" for name in ("opening", "turn_heading", "guess_prompt"))
+NO_RANDOMNESS = TEXTS["failure_opening"] + TEXTS["no_randomness"] + b": "
+READ_ERROR = TEXTS["failure_opening"] + TEXTS["read_error"] + b": "
 REFUSED = b"getrandom: Operation not permitted, /dev/urandom: "
 
 # The host's numbers for getrandom and openat and its audit architecture: the
@@ -214,7 +223,7 @@ def rows(game, emulator, where, folder):
         return
     # The seed's descriptor, 0 here, is given back before the game reads.
     check(f"{where}, getrandom refused and standard input closed", run(command, errno.EPERM, input_closed=True),
-          plays=False, out=OPENING, err=b"dice-guess: read error: Bad file descriptor")
+          plays=False, out=OPENING, err=READ_ERROR + b"Bad file descriptor")
     # strerror's texts of two unknown errors, the first kept while the second is made.
     check(f"{where}, getrandom and /dev/urandom refused with errors unknown to the C library",
           run(command, 4000, open_error=4001), plays=False,

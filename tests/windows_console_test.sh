@@ -17,6 +17,9 @@ game=$(realpath "$1")
 export WINEPREFIX WINEDEBUG=-all
 server=dice-guess-console-$$
 source "$(dirname "$0")/work_folder.sh"
+source "$(dirname "$0")/game_texts.sh"
+# The start of a text, as the pane shows it: tmux drops spaces at a line's end.
+shown_start() { literally "${1%"${1##*[! ]}"}"; }
 had_home_wine=$([[ -e ${HOME:-/nonexistent}/.wine ]] && echo yes || echo no)
 tmux_() { tmux -L "$server" -f /dev/null "$@"; }
 socket=
@@ -51,32 +54,35 @@ pane() { tmux_ capture-pane -t "$session" -p | sed '/^$/d'; }
 
 # The first game. The pane must pass UTF-8 on to wine as the text typed.
 start play "LANG=C.UTF-8 wine $(printf %q "$game")"
-wait_for '^Enter a number between 1 & 6'
+wait_for "^$(shown_start "${texts[guess_prompt]}")"
 tmux_ send-keys -t play '٣' C-z C-z Enter
-wait_for '^Do you want to run the app again\? \(yes/no\)'
+wait_for "^$(shown_start "${texts[replay_prompt]}")"
 tmux_ send-keys -t play '😀5'
 tmux_ send-keys -t play Left Left
 tmux_ send-keys -t play C-z
 tmux_ send-keys -t play Enter
-wait_for '^Invalid response|^exit status'
+wait_for "^$(literally "${texts[invalid_response]}")|^exit status"
 grep -q '^exit status' <<< "$(pane)" && fail "Ctrl+Z in the middle of a line ended the game"
-wait_for '^Do you want to run the app again\? \(yes/no\)' 2
+wait_for "^$(shown_start "${texts[replay_prompt]}")" 2
 tmux_ send-keys -t play C-z
 wait_for '^exit status [0-9]+'
 
 shown=$(pane)
 echo "$shown"
-grep -qx 'Enter a number between 1 & 6 *' <<< "$shown" || fail "the guess prompt was not shown once, alone on its line"
+grep -qxE "$(shown_start "${texts[guess_prompt]}") *" <<< "$shown" ||
+  fail "the guess prompt was not shown once, alone on its line"
 grep -qx '٣' <<< "$shown" || fail "the guess was not echoed"
-die=$(sed -n 's/^The Dice is \([1-6]\) *$/\1/p' <<< "$shown")
+reveal=${texts[reveal]}
+die=$(sed -nE "s/^$(literally "${reveal%%"{dice}"*}")([1-6])$(shown_start "${reveal#*"{dice}"}") *\$/\1/p" <<< "$shown")
 [[ -n $die ]] || fail "no reveal line"
-verdict=$(grep -xE 'You (Won|Lost)!' <<< "$shown") || fail "no verdict: the digit was not read as a number"
-if [[ $die == 3 ]]; then expected='You Won!'; else expected='You Lost!'; fi
+verdict=$(grep -xF -e "${texts[won]}" -e "${texts[lost]}" <<< "$shown") ||
+  fail "no verdict: the digit was not read as a number"
+if [[ $die == 3 ]]; then expected=${texts[won]}; else expected=${texts[lost]}; fi
 [[ $verdict == "$expected" ]] || fail "die $die, guess 3, verdict $verdict"
-[[ $(grep -c "^Invalid response. Please enter 'yes' or 'no'." <<< "$shown") == 1 ]] ||
+[[ $(grep -c "^$(literally "${texts[invalid_response]}")" <<< "$shown") == 1 ]] ||
   fail "the line cut by Ctrl+Z was not one answer"
 grep -qx 'exit status 0' <<< "$shown" || fail "Ctrl+Z did not end the game with status 0"
-! grep -q 'Running application again' <<< "$shown" || fail "Ctrl+Z played on"
+! grep -qF "${texts[reopening]}" <<< "$shown" || fail "Ctrl+Z played on"
 
 # The second game, in Russian: wine takes the language from LC_ALL, and the
 # terminal's character set from a locale compiled here.

@@ -532,16 +532,28 @@ def select(args, known):
 
 # --- The tool's own check ---------------------------------------------------
 
+def game_texts():
+    """The game's texts as the tests expect them (tests/game_texts.txt)."""
+    with open(os.path.join(REPO, "tests", "game_texts.txt"), encoding="utf-8") as f:
+        return {m[1]: m[2] for m in re.finditer(r'^([a-z_]+)="(.*)"$', f.read(), re.M)}
+
+
 def self_check(args):
-    """Kills a mutant that swaps the verdicts "You Won!" and "You Lost!", and
-    reports a listed equivalent one as such."""
-    turn = "src/game/turn.h"
-    with open(os.path.join(REPO, turn), encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    won = next(i for i, l in enumerate(lines, 1) if 'return "You Won!"' in l)
-    lost = next(i for i, l in enumerate(lines, 1) if 'return "You Lost!"' in l)
-    swap = Mutant(turn, won, "hand-made", lines[won - 1], lines[won - 1].replace("You Won!", "You Lost!"),
-                  [(lost, lines[lost - 1], lines[lost - 1].replace("You Lost!", "You Won!"))])
+    """Kills a mutant that swaps the verdicts of a win and a loss where src/
+    spells them, and reports a listed equivalent one as such."""
+    texts = game_texts()
+    won_text, lost_text = f'"{texts["won"]}"', f'"{texts["lost"]}"'
+    for path in source_files(REPO, None):
+        with open(os.path.join(REPO, path), encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        won = next((i for i, l in enumerate(lines, 1) if won_text in l), None)
+        lost = next((i for i, l in enumerate(lines, 1) if lost_text in l), None)
+        if won and lost:
+            break
+    else:
+        sys.exit("self-check: no file of src/ spells both verdicts")
+    swap = Mutant(path, won, "hand-made", lines[won - 1], lines[won - 1].replace(won_text, lost_text),
+                  [(lost, lines[lost - 1], lines[lost - 1].replace(lost_text, won_text))])
     known = read_known()
     listed = [m for m in mutants_of_file(REPO, "src/game/replay_answer.h") if known.get(m.key(), ("",))[0] == "equivalent"]
     if not listed:
