@@ -10,16 +10,19 @@ mode=$1
 build=$(cd "$2" && pwd)
 emulator=("${@:3}")
 source "$(dirname "$0")/work_folder.sh"
+source "$(dirname "$0")/game_texts.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 plays() {  # the executable plays a scripted session to its end
   local game=$1 out
   out=$(printf '3\nmaybe\nYES\n9\nno\n' | "${emulator[@]}" "$game" --ignored-argument) || fail "$game exited with $?"
-  grep -qF "(yes/no) Invalid response. Please enter 'yes' or 'no'." <<< "$out" || fail "no invalid-response line"
-  grep -qx 'Please, Enter a number between (1, 6) ' <<< "$out" || fail "no out-of-range line"
-  [[ $(tail -n 1 <<< "$out") == *'Exiting the application.' ]] || fail "did not end with the exit line"
-  [[ $(grep -c '^The Dice is [1-6] $' <<< "$out") == 2 ]] || fail "not two turns"
+  local reveal=${texts[reveal]}
+  grep -qF "${texts[replay_prompt]}${texts[invalid_response]}" <<< "$out" || fail "no invalid-response line"
+  grep -qxF "${texts[out_of_range]}" <<< "$out" || fail "no out-of-range line"
+  [[ $(tail -n 1 <<< "$out") == *"${texts[ending]}" ]] || fail "did not end with the exit line"
+  [[ $(grep -cxE "$(literally "${reveal%%"{dice}"*}")[1-6]$(literally "${reveal#*"{dice}"}")" <<< "$out") == 2 ]] ||
+    fail "not two turns"
 }
 
 files_under() { (cd "$1" && find . -type f -o -type l | sort); }

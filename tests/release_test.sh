@@ -12,6 +12,7 @@ source=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 commit=$(git -C "$source" rev-parse HEAD)
 source "$(dirname "$0")/work_folder.sh"
 source "$(dirname "$0")/packager.sh"
+source "$(dirname "$0")/game_texts.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The README's two commands: build and play, build and test.
@@ -37,7 +38,7 @@ in_tree() {
 build_play_and_package() {
   local dir=$1
   in_tree "$dir" "printf '3\\nmaybe\\nno\\n' | { $play_command; } > played.txt"
-  [[ $(tail -n 1 "$dir/played.txt") == *'(yes/no) Exiting the application.' ]] || fail "no game played in $dir: $(cat "$dir/played.txt")"
+  [[ $(tail -n 1 "$dir/played.txt") == *"${texts[replay_prompt]}${texts[ending]}" ]] || fail "no game played in $dir: $(cat "$dir/played.txt")"
   in_tree "$dir" "cd build && cpack -G DEB"
 }
 
