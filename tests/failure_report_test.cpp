@@ -11,7 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "game_texts.h"
+
 namespace {
+
+using namespace dice_guess::texts;
 
 struct report {
     int status = -1;
@@ -39,26 +43,27 @@ report report_in_child(std::string_view what, std::initializer_list<std::string_
 
 TEST(failure_report, is_one_line_cut_to_its_buffer_at_a_character_boundary) {
     constexpr std::size_t room = dice_guess::max_failure_report - 1;  // the line break follows
-    const std::string a(room - std::string_view("dice-guess: x: ").size(), 'a');  // a reason that fills it
+    const std::string start = failure_opening;
+    const std::string a(room - start.size() - std::string_view("x: ").size(), 'a');  // a reason that fills it
     const std::string a_cut_short = a.substr(1) + "\xC3\xA9";  // é would be cut
     const std::string a_and_more = a + "b";
     const std::string a_head = a.substr(0, 10), a_tail = a.substr(10);
     const std::string w(2 * room, 'w');
     struct report_case {
-        std::string_view what;
+        std::string what;
         std::initializer_list<std::string_view> reason;
         std::string line;
     };
     const report_case cases[] = {
-        {"out of memory", {}, "dice-guess: out of memory\n"},
-        {"read error", {"Is a directory"}, "dice-guess: read error: Is a directory\n"},
-        {"no randomness", {"getrandom: ", "Operation not permitted", ", /dev/urandom: ", "No data available"},
-         "dice-guess: no randomness: getrandom: Operation not permitted, /dev/urandom: No data available\n"},
-        {"x", {a}, "dice-guess: x: " + a + "\n"},           // fills the line
-        {"x", {a_and_more}, "dice-guess: x: " + a + "\n"},  // one byte too many
-        {"x", {a_head, a_tail, "b", "c"}, "dice-guess: x: " + a + "\n"},  // in parts
-        {"x", {a_cut_short}, "dice-guess: x: " + a.substr(1) + "\n"},
-        {w, {"r"}, "dice-guess: " + std::string(room - std::string_view("dice-guess: ").size(), 'w') + "\n"},
+        {out_of_memory, {}, start + out_of_memory + "\n"},
+        {read_error, {"Is a directory"}, start + read_error + ": Is a directory\n"},
+        {no_randomness, {"getrandom: ", "Operation not permitted", ", /dev/urandom: ", "No data available"},
+         start + no_randomness + ": getrandom: Operation not permitted, /dev/urandom: No data available\n"},
+        {"x", {a}, start + "x: " + a + "\n"},           // fills the line
+        {"x", {a_and_more}, start + "x: " + a + "\n"},  // one byte too many
+        {"x", {a_head, a_tail, "b", "c"}, start + "x: " + a + "\n"},  // in parts
+        {"x", {a_cut_short}, start + "x: " + a.substr(1) + "\n"},
+        {w, {"r"}, start + std::string(room - start.size(), 'w') + "\n"},
     };
     for (const report_case& c : cases) {
         const report run = report_in_child(c.what, c.reason);
