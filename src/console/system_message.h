@@ -4,6 +4,7 @@
 // number where the system has no message.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -25,18 +26,10 @@ inline constexpr std::size_t max_number_text = 16;
 
 // What stands for the message of an error that the system has none for:
 // "error " and its number, at `text`; returns its size.
-constexpr std::size_t number_text(std::uint32_t error, char* text) {
+inline std::size_t number_text(std::uint32_t error, char* text) {
     constexpr std::string_view prefix = "error ";
-    char digits[10];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + error % 10);
-        error /= 10;
-    } while (error != 0);
     prefix.copy(text, prefix.size());
-    std::size_t size = prefix.size();
-    while (count > 0) text[size++] = digits[--count];
-    return size;
+    return static_cast<std::size_t>(std::to_chars(text + prefix.size(), text + max_number_text, error).ptr - text);
 }
 
 }  // namespace dice_guess::system_message

@@ -60,15 +60,6 @@ inline const char* find_byte(const char* p, std::size_t n, char b) {
     const word pattern = every_byte(static_cast<unsigned char>(b));
     const auto marks_at = [&](std::size_t i) { return below_marks<1>(load(p + i) ^ pattern); };
     std::size_t i = 0;
-    // Four words a step, their marks taken together (a word with a false
-    // mark holds a true one): the reader's two searches over a line of 0xFF
-    // bytes cost 1.9 instructions a byte so, 3.0 with one word a step.
-    constexpr std::size_t step = 4 * word_size;
-    for (; n - i >= step; i += step) {
-        if ((marks_at(i) | marks_at(i + word_size) | marks_at(i + 2 * word_size) | marks_at(i + 3 * word_size)) != 0) {
-            break;
-        }
-    }
     for (; n - i >= word_size; i += word_size) {
         const word marks = marks_at(i);
         if (marks != 0) return p + i + first_marked(marks);
