@@ -14,7 +14,7 @@ game=$build/dice-guess
 source tests/work_folder.sh
 kinds=("$@")
 ((${#kinds[@]})) || kinds=(ff e-ff surrogates ideographic-spaces no-break-spaces mixed-spaces ascii-zeros devanagari-zeros
-                          full-width-nines ascii-nines spaces lone-cr-answers)
+                          full-width-nines ascii-nines spaces lone-cr-answers lone-cr-long-answers)
 
 instructions() {
   valgrind --tool=callgrind --callgrind-out-file=/dev/null "$game" < "$1" 2>&1 > /dev/null |

@@ -36,6 +36,8 @@ LINES = {
     "mixed-spaces": (b"", "".join(map(chr, [0x85, 0xA0, 0x1680, *range(0x2000, 0x200B), 0x2028, 0x2029, 0x202F,
                                              0x205F, 0x3000])).encode(), b"3\nno\n"),
     "lone-cr-answers": (b"3\n", b"yessssssss\r", b"no\n"),
+    # Answers too long to be found a word or two at a time.
+    "lone-cr-long-answers": (b"3\n", b"yes" + b" " * 17 + b"\r", b"no\n"),
 }
 
 

@@ -35,11 +35,6 @@ void standard_console::put_past_capacity(std::string_view bytes) {
     }
 }
 
-void standard_console::say_line_past_capacity(std::string_view text) {
-    put_past_capacity(text);
-    put(platform::line_break);
-}
-
 // A prompt on a terminal's standard error, after every earlier line. If
 // standard error refuses it (closed, full), the player would never see a
 // question: what it did not take goes to standard output then, and every

@@ -74,7 +74,8 @@ public:
             output_size_ = size + text.size() + platform::line_break.size();
             return;
         }
-        say_line_past_capacity(text);
+        put_past_capacity(text);
+        put(platform::line_break);
     }
 
     // Writes out what is buffered; the program calls it last, before exit.
@@ -97,10 +98,8 @@ private:
         }
     }
 
-    // The paths for a full buffer stay out of line, where they keep the inline
-    // copies small: the row "full output buffer out of line" of bench/README.md.
-    [[gnu::noinline]] void put_past_capacity(std::string_view bytes);
-    [[gnu::noinline]] void say_line_past_capacity(std::string_view text);
+    // Makes room, or writes bytes that would not fit even then.
+    void put_past_capacity(std::string_view bytes);
 
     void prompt_on_error(std::string_view text, bool breaks_line);
     void read_more();
