@@ -555,9 +555,9 @@ def self_check(args):
     swap = Mutant(path, won, "hand-made", lines[won - 1], lines[won - 1].replace(won_text, lost_text),
                   [(lost, lines[lost - 1], lines[lost - 1].replace(lost_text, won_text))])
     known = read_known()
-    listed = [m for m in mutants_of_file(REPO, "src/game/replay_answer.h") if known.get(m.key(), ("",))[0] == "equivalent"]
+    listed = [m for m in mutants_of_file(REPO, "src/console/failure.cpp") if known.get(m.key(), ("",))[0] == "equivalent"]
     if not listed:
-        sys.exit("self-check: no mutant of src/game/replay_answer.h is listed as equivalent")
+        sys.exit("self-check: no mutant of src/console/failure.cpp is listed as equivalent")
     args.windows = args.sanitize = False
     args.tests = "program_over_pipes.writes_the_exact_transcript"
     global LINUX_TARGETS
