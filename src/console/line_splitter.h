@@ -41,16 +41,16 @@ public:
     // room().
     line_piece next() {
         // A short line that lies whole in the buffer, as nearly every typed or
-        // scripted line does: a word or two say where it ends. The row "short
-        // line in a word" of bench/README.md.
+        // scripted line does: a word or two and the byte after them say where
+        // it ends. The row "short line in a word" of bench/README.md.
         constexpr std::size_t word_size = word_scan::word_size;
-        if (open_ == left_open::nothing && end_ - begin_ >= 2 * word_size) {
+        if (open_ == left_open::nothing && end_ - begin_ > 2 * word_size) {
             const char* line = buffer_ + begin_;
             std::size_t length = word_scan::first_below<'\r' + 1>(line);
             if (length == word_size) length += word_scan::first_below<'\r' + 1>(line + word_size);
-            if (length + 1 < end_ - begin_ && (line[length] == '\n' || line[length] == '\r')) {
+            // The byte after a CR must be here, to tell a lone CR from CR LF.
+            if (line[length] == '\n' || (line[length] == '\r' && length + 1 < end_ - begin_)) {
                 begin_ = past_line_end(begin_ + length);
-                scanned_ = begin_;
                 return {std::string_view(line, length), line_piece::kind::last};
             }
         }
@@ -84,7 +84,7 @@ private:
     std::size_t capacity_;
     std::size_t begin_ = 0;  // the bytes not handed out are [begin_, end_)
     std::size_t end_ = 0;
-    std::size_t scanned_ = 0;  // [begin_, scanned_) holds no line end
+    std::size_t scanned_ = 0;  // [begin_, scanned_) holds no line end, if begin_ <= scanned_
     // No LF in the bytes from where the last search for one began to
     // lf_search_; and there, an LF if lf_found_ (else lf_search_ is end_).
     std::size_t lf_search_ = 0;

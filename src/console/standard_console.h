@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
+#include <algorithm>
 #include <string_view>
 
 #include "console/console.h"
@@ -69,8 +69,8 @@ public:
         const std::size_t size = output_size_;
         if (output_capacity - size >= text.size() + platform::line_break.size()) {
             char* to = output_ + size;
-            std::memcpy(to, text.data(), text.size());
-            std::memcpy(to + text.size(), platform::line_break.data(), platform::line_break.size());
+            std::copy_n(text.data(), text.size(), to);
+            std::copy_n(platform::line_break.data(), platform::line_break.size(), to + text.size());
             output_size_ = size + text.size() + platform::line_break.size();
             return;
         }
@@ -91,7 +91,7 @@ private:
     void put(std::string_view bytes) {
         const std::size_t size = output_size_;
         if (output_capacity - size >= bytes.size()) {
-            std::memcpy(output_ + size, bytes.data(), bytes.size());
+            std::copy_n(bytes.data(), bytes.size(), output_ + size);
             output_size_ = size + bytes.size();
         } else {
             put_past_capacity(bytes);

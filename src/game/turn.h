@@ -25,7 +25,7 @@ enum class turn_end { played, input_ended };
 // Plays one turn; input_ended when input ended at the guess prompt, in which
 // case nothing is written after the prompt.
 template <console Console, die Die>
-turn_end play_turn(Console& io, Die& source) {
+inline turn_end play_turn(Console& io, Die& source) {
     const int dice = source.roll_die();
     io.say_line("Guess the Roll Dice! ");
     guess_reader entry;
