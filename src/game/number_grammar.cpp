@@ -41,10 +41,12 @@ bool take_digit(int digit, const char* p, std::size_t n, std::size_t& at, std::s
     return true;
 }
 
+}  // namespace
+
 // One character at a time: what it is (a digit, white space, a sign, an
 // underscore, anything else), then what the phase makes of it.
 template <class Sink>
-void read_piece(number_state& state, std::string_view piece, Sink& sink) {
+void read_number_piece(number_state& state, std::string_view piece, Sink& sink) {
     if (state.phase == number_phase::no_number) return;
     const char* const p = piece.data();
     const std::size_t n = piece.size();
@@ -77,14 +79,7 @@ void read_piece(number_state& state, std::string_view piece, Sink& sink) {
     }
 }
 
-}  // namespace
-
-void read_number_piece(number_state& state, std::string_view piece, verdict_digits& digits) {
-    read_piece(state, piece, digits);
-}
-
-void read_number_piece(number_state& state, std::string_view piece, value_digits& digits) {
-    read_piece(state, piece, digits);
-}
+template void read_number_piece(number_state&, std::string_view, verdict_digits&);
+template void read_number_piece(number_state&, std::string_view, value_digits&);
 
 }  // namespace dice_guess

@@ -69,7 +69,8 @@ struct value_digits {
 // Carries the reading of an entry through its next piece. Pieces end on
 // character boundaries; bytes that form no character are no part of a
 // number, and once the entry can no longer be one, nothing more is decoded.
-void read_number_piece(number_state& state, std::string_view piece, verdict_digits& digits);
-void read_number_piece(number_state& state, std::string_view piece, value_digits& digits);
+// Defined for verdict_digits and value_digits.
+template <class Digits>
+void read_number_piece(number_state& state, std::string_view piece, Digits& digits);
 
 }  // namespace dice_guess

@@ -31,7 +31,7 @@ for (let i = 0; i < sorted.length; ) {
 const hex = (cp) => `0x${cp.toString(16).toUpperCase().padStart(4, '0')}`;
 const rows = (list) => {
   const out = [];
-  for (let i = 0; i < list.length; i += 8) out.push('    ' + list.slice(i, i + 8).map(hex).join(', ') + ',');
+  for (let i = 0; i < list.length; i += 12) out.push("    " + list.slice(i, i + 12).map(hex).join(", ") + ",");
   return out.join('\n');
 };
 
