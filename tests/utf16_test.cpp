@@ -39,6 +39,8 @@ TEST(utf16, turns_console_input_into_utf8) {
         {"the last of two bytes, the first of three", {u"\u07FF\u0800"}, "\xDF\xBF\xE0\xA0\x80"},
         {"the last of one byte, the first of two", {u"\u007F\u0080"}, "\x7F\xC2\x80"},
         {"a pair", {u"\U0001D7D1"}, "\xF0\x9D\x9F\x91"},
+        {"the last of three bytes, the first of four", {u"\uFFFF\U00010000"}, "\xEF\xBF\xBF\xF0\x90\x80\x80"},
+        {"the last code point", {u"\U0010FFFF"}, "\xF4\x8F\xBF\xBF"},
         {"a pair split between reads", {{u'\xD835'}, {u'\xDFD1', u'\r', u'\n'}},
          "\xF0\x9D\x9F\x91\r\n"},
         {"a pair after other characters", {u"3\u00A0\U0001D7D1"}, "3\xC2\xA0\xF0\x9D\x9F\x91"},
