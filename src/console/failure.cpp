@@ -26,9 +26,4 @@ void report_failure(std::string_view what, std::initializer_list<std::string_vie
     std::_Exit(1);
 }
 
-void report_failure(std::string_view what, platform::error_code error) {
-    char message[1024];
-    report_failure(what, {platform::error_message(error, message)});
-}
-
 }  // namespace dice_guess

@@ -19,7 +19,4 @@ inline constexpr std::size_t max_failure_report = 1024;
 // when none is left.
 [[noreturn]] void report_failure(std::string_view what, std::initializer_list<std::string_view> reason = {});
 
-// The same, the reason being the system's message for the error.
-[[noreturn]] void report_failure(std::string_view what, platform::error_code error);
-
 }  // namespace dice_guess

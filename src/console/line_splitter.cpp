@@ -12,18 +12,15 @@ line_splitter::line_splitter(std::span<char> buffer) : buffer_(buffer.data()), c
     assert(capacity_ >= utf8::max_length);
 }
 
-// The unread bytes move to the front.
+// The unread bytes move to the front; the search for an LF starts afresh
+// there, once a buffer.
 std::span<char> line_splitter::room() {
     if (begin_ != 0) {
         std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
         end_ -= begin_;
         scanned_ -= begin_;
-        if (lf_search_ >= begin_) {
-            lf_search_ -= begin_;
-        } else {
-            lf_search_ = 0;
-            lf_found_ = false;
-        }
+        lf_search_ = 0;
+        lf_found_ = false;
         begin_ = 0;
     }
     assert(end_ < capacity_);

@@ -6,10 +6,15 @@ namespace dice_guess {
 
 namespace {
 
+// A failure of standard input or output ends the program, with the system's
+// message.
+[[noreturn]] void fail(std::string_view what, platform::error_code error) {
+    char message[1024];
+    report_failure(what, {platform::error_message(error, message)});
+}
+
 void write_out(std::string_view bytes) {
-    if (const platform::error_code error = platform::write_output(bytes); error != 0) {
-        report_failure("write error", error);
-    }
+    if (const platform::error_code error = platform::write_output(bytes); error != 0) fail("write error", error);
 }
 
 }  // namespace
@@ -55,7 +60,7 @@ void standard_console::prompt_on_error(std::string_view text, bool breaks_line) 
 void standard_console::read_more() {
     flush();
     const platform::read_result got = platform::read_input(input_.room());
-    if (got.error != 0) report_failure("read error", got.error);
+    if (got.error != 0) fail("read error", got.error);
     input_.added(got.size);
 }
 

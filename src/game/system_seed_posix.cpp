@@ -40,16 +40,16 @@ std::array<std::uint64_t, 4> system_seed() {
     std::array<std::uint64_t, 4> seed;
     char* const bytes = reinterpret_cast<char*>(seed.data());
     if (fill_from_getrandom(bytes, sizeof seed)) return seed;
-    const int getrandom_error = errno;
+    const auto getrandom_error = static_cast<platform::error_code>(errno);
     if (fill_from_urandom(bytes, sizeof seed)) return seed;
-    const int urandom_error = errno;
+    const auto urandom_error = static_cast<platform::error_code>(errno);
     // Each message is copied as it comes: the C library may build the text of
     // an unknown error in a buffer that its next call frees.
     char getrandom_message[1024];
     char urandom_message[1024];
-    report_failure("no randomness to seed the die",
-                   {"getrandom: ", platform::error_message(static_cast<platform::error_code>(getrandom_error), getrandom_message),
-                    ", /dev/urandom: ", platform::error_message(static_cast<platform::error_code>(urandom_error), urandom_message)});
+    report_failure("no randomness to seed the die", {"getrandom: ", platform::error_message(getrandom_error, getrandom_message),
+                                                      ", /dev/urandom: ",
+                                                      platform::error_message(urandom_error, urandom_message)});
 }
 
 }  // namespace dice_guess
