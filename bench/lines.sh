@@ -13,7 +13,7 @@ game=$build/dice-guess
 [[ -x $game ]] || { echo "no $game: build it first (see README.md)" >&2; exit 1; }
 source tests/work_folder.sh
 kinds=("$@")
-((${#kinds[@]})) || kinds=(ff e-ff surrogates ideographic-spaces no-break-spaces mixed-spaces ascii-zeros devanagari-zeros
+((${#kinds[@]})) || kinds=(ff e-ff surrogates ideographic-spaces no-break-spaces tabs-and-spaces mixed-spaces ascii-zeros devanagari-zeros
                           full-width-nines ascii-nines spaces lone-cr-answers lone-cr-long-answers)
 
 instructions() {

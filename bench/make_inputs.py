@@ -32,6 +32,8 @@ LINES = {
     "full-width-nines": (b"", ("\uff19" * 4300 + "\nyes\n").encode(), b"3\nno\n"),
     "ascii-nines": (b"", b"9", b"\nno\n"),
     "spaces": (b"", b" ", b"3\nno\n"),
+    # Spaces and tabs in turn, so that no run repeats.
+    "tabs-and-spaces": (b"", b" \t", b"3\nno\n"),
     # Every kind of white space beyond ASCII in turn, so that no run repeats.
     "mixed-spaces": (b"", "".join(map(chr, [0x85, 0xA0, 0x1680, *range(0x2000, 0x200B), 0x2028, 0x2029, 0x202F,
                                              0x205F, 0x3000])).encode(), b"3\nno\n"),
