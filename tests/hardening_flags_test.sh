@@ -1,43 +1,48 @@
 #!/usr/bin/env bash
-# Configures the game with the flags a packager may give and checks which
-# hardening flags the build adds: each only where the given flags leave it
-# open, so that _FORTIFY_SOURCE is never defined twice (a warning in every
-# file) and a build with no flags is hardened in full.
+# Builds the game with the flags a distribution may give and checks the
+# program it gets: hardened in full (stack protector, _FORTIFY_SOURCE,
+# read-only relocations, immediate binding, PIE) unless the distribution's
+# own flags chose otherwise, and then as they chose, with no warning that
+# _FORTIFY_SOURCE is defined twice (the flags carry -Werror).
 #   hardening_flags_test.sh SOURCE_DIR
+# Needs hardening-check (Debian: devscripts) and python3; exits 77 (skipped)
+# without them.
 set -euo pipefail
 source=$(cd "$1" && pwd)
+for tool in hardening-check python3; do command -v "$tool" > /dev/null || exit 77; done
 source "$(dirname "$0")/work_folder.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# CXXFLAGS | LDFLAGS | what the build must add (fortify, stack protector, relro, now).
+# CXXFLAGS | LDFLAGS | _FORTIFY_SOURCE in the game's files | what hardening-check finds missing.
 cases=(
-  "||fortify stack relro now"
-  "-O2 -D_FORTIFY_SOURCE=3||stack relro now"
-  "-O2 -Wp,-D_FORTIFY_SOURCE=3||stack relro now"
-  "-O2 -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3||stack relro now"
-  "-U_FORTIFY_SOURCE||stack relro now"
-  "-D _FORTIFY_SOURCE=1||stack relro now"
-  "-D_FORTIFY_SOURCE_EXTRA||fortify stack relro now"
-  "-g -O2 -fstack-protector-strong -Wformat -Werror=format-security|-Wl,-z,relro|fortify now"
-  "-fno-stack-protector|-Wl,-z,norelro -Wl,-z,lazy|fortify"
-  "-fstack-protector-all|-z now|fortify relro"
+  "||2|"
+  "-O2 -D_FORTIFY_SOURCE=3||3|"
+  "-O2 -Wp,-D_FORTIFY_SOURCE=3||3|"
+  "-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3||3|"
+  "-D_FORTIFY_SOURCE=0||0|"
+  "-g -O2 -fstack-protector-strong -Wformat -Werror=format-security|-Wl,-z,relro -Wl,-z,now|2|"
+  "-fno-stack-protector|-Wl,-z,norelro -Wl,-z,lazy|2|Stack protected,Read-only relocations,Immediate binding"
+  "-fno-PIE|-no-pie|2|Position Independent Executable"
 )
 n=0
 for row in "${cases[@]}"; do
-  IFS='|' read -r cxxflags ldflags expected <<< "$row"
+  IFS='|' read -r cxxflags ldflags fortify missing <<< "$row"
   n=$((n + 1))
   build=$work/build$n
-  CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$source" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configure with '$row'"; }
-  compile=$(grep -E '^CXX_(DEFINES|FLAGS) ' "$build/CMakeFiles/dice-guess.dir/flags.make")
-  link=$(cat "$build/CMakeFiles/dice-guess.dir/link.txt")
-  added=()
-  [[ $compile == *-D_FORTIFY_SOURCE=2* ]] && added+=(fortify)
-  [[ $compile == *-fstack-protector-strong* && $cxxflags != *-fstack-protector-strong* ]] && added+=(stack)
-  [[ $link == *-Wl,-z,relro* && $ldflags != *relro* ]] && added+=(relro)
-  [[ $link == *-Wl,-z,now* && $ldflags != *now* ]] && added+=(now)
-  [[ "${added[*]}" == "$expected" ]] || fail "with '$row' the build adds '${added[*]}'"
-  definitions=$(grep -o -E -- '-[DU] ?_FORTIFY_SOURCE([= ,]|$)' <<< "$compile" | wc -l)
-  (( definitions <= 1 )) || [[ $cxxflags == *-U_FORTIFY_SOURCE,-D* ]] || fail "with '$row' _FORTIFY_SOURCE is defined $definitions times"
+  CXXFLAGS="$cxxflags -Werror" LDFLAGS=$ldflags cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > "$work/log" 2>&1 &&
+    cmake --build "$build" -j"$(nproc)" --target dice-guess >> "$work/log" 2>&1 || { cat "$work/log"; fail "build with '$row'"; }
+  # The value the game's entry sees, preprocessed as the build compiles it.
+  seen=$(python3 -c 'import json, shlex, subprocess, sys
+entry = next(e for e in json.load(open(sys.argv[1])) if e["file"].endswith("/src/main.cpp"))
+words = shlex.split(entry["command"])
+at = words.index("-o")
+subprocess.run(words[:at] + words[at + 2:] + ["-dM", "-E"], cwd=entry["directory"], check=True)' \
+      "$build/compile_commands.json" | awk '$2 == "_FORTIFY_SOURCE" { print $3 }')
+  [[ $seen == "$fortify" ]] || fail "with '$row' the game is built with _FORTIFY_SOURCE '$seen', not '$fortify'"
+  found=$(hardening-check "$build/dice-guess" | awk -F': ' '{ sub(/^ +/, "", $1) }
+    $1 ~ /^(Stack protected|Read-only relocations|Immediate binding|Position Independent Executable)$/ && $2 ~ /^no/ {
+      print $1 }' | paste -sd, -) || true
+  [[ $found == "$missing" ]] || fail "with '$row' hardening-check finds missing '$found', not '$missing'"
 done
-echo "hardening: each flag added where the caller's flags leave it open"
+echo "hardening: in full by default, and as a distribution's flags choose"
