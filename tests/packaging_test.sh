@@ -3,8 +3,8 @@
 # if a packaging step reports an error, makes no package or a package with
 # other files or modes than it should, or creates, renames or removes
 # anything (or even tries to) outside the build folder and the temporary
-# folder. Then makes the source release again from that release, unpacked,
-# with no git and a build folder of another name.
+# folder. Then, in that release unpacked (no git checkout), the source
+# release is refused.
 #   packaging_test.sh SOURCE_DIR
 # The source tree as it stands, changes not committed included, is copied
 # into a git checkout of its own in a temporary folder, where the game is
@@ -15,7 +15,7 @@
 set -euo pipefail
 source=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in git strace python3 cpack dpkg-shlibdeps; do command -v "$tool" > /dev/null || exit 77; done
+for tool in git strace python3 cpack dpkg-shlibdeps dpkg-parsechangelog; do command -v "$tool" > /dev/null || exit 77; done
 
 source "$here/work_folder.sh"
 source "$here/packager.sh"
@@ -75,7 +75,8 @@ check_release() {
   mv -- "$tarball" "$work/release.tar.gz"
 }
 
-# The Debian package holds the game in /usr/games, folders 755 and files 644.
+# The Debian package holds the game in /usr/games, folders 755 and files 644
+# (whatever the packager's umask).
 check_deb() {
   local debs=("$build"/dice-guess_1.0.0_*.deb)
   [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "no one Debian package: ${debs[*]}"
@@ -88,23 +89,23 @@ check_deb() {
 
 build=$tree/build
 build_game "$tree" "$build"
-package cpack --config CPackSourceConfig.cmake
-check_release
-package cmake --build . --target package_source
+package cmake --build . --target dist
 check_release
 package cpack -G DEB
 check_deb
 package cpack
 check_deb
 
-# The release, unpacked, makes itself again: no git, a build folder not
-# named build*, and the packages of the first try left in the tree.
+# The release, unpacked, is no git checkout: it refuses to make a source
+# release, and CPack's own (which would pack whatever lies in the tree) too.
 packager mkdir "$work/unpacked"
 packager tar --extract --preserve-permissions --file="$work/release.tar.gz" --directory="$work/unpacked"
 release=$work/unpacked/dice-guess-1.0.0
-packager cp "$work/release.tar.gz" "$release/dice-guess-1.0.0.tar.gz"
-build=$release/out
-build_game "$release" "$build"
-package cpack --config CPackSourceConfig.cmake
-check_release
+packager cmake -S "$release" -B "$release/out" -DBUILD_TESTING=OFF > "$work/configure.log" ||
+  { cat "$work/configure.log"; fail "configure the unpacked release"; }
+for make_release in "cmake --build . --target dist" "cmake --build . --target package_source"; do
+  ! (cd "$release/out" && packager $make_release) > "$work/refused.log" 2>&1 || fail "$make_release made a release"
+  grep -qE 'no git checkout|made by git' "$work/refused.log" || { cat "$work/refused.log"; fail "$make_release: no reason"; }
+  ! compgen -G "$release/out/dice-guess-1.0.0*" > /dev/null || fail "$make_release left a release"
+done
 echo "packaging: every package made inside the build folder"
