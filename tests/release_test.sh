@@ -16,9 +16,8 @@ source "$(dirname "$0")/game_texts.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The README's two commands: build and play, build and test.
-readme_command() { awk '/^```/ { block++; next } block == 1 { print }' "$source/README.md" | sed -n "$1p"; }
-play_command=$(readme_command 1)
-test_command=$(readme_command 2)
+play_command=$(bash "$(dirname "$0")/readme_command.sh" play "$source/README.md")
+test_command=$(bash "$(dirname "$0")/readme_command.sh" test "$source/README.md")
 [[ $play_command == *'./build/dice-guess' && $test_command == *ctest* ]] || fail "the README's commands: $play_command"
 
 git clone --quiet --no-checkout "$source" "$work/git/dice-guess"
@@ -39,10 +38,10 @@ build_play_and_package() {
   local dir=$1
   in_tree "$dir" "printf '3\\nmaybe\\nno\\n' | { $play_command; } > played.txt"
   [[ $(tail -n 1 "$dir/played.txt") == *"${texts[replay_prompt]}${texts[ending]}" ]] || fail "no game played in $dir: $(cat "$dir/played.txt")"
-  in_tree "$dir" "cd build && cpack -G DEB"
+  in_tree "$dir" "cpack --preset deb"
 }
 
-in_tree "$work/git/dice-guess" "cmake -S . -B build -DBUILD_TESTING=OFF && cmake --build build --target package_source"
+in_tree "$work/git/dice-guess" "cmake --preset play && cmake --build --preset play --target dist"
 tarball=$work/git/dice-guess/build/dice-guess-1.0.0.tar.gz
 tar --list --file="$tarball" | grep -v '/$' | sort > "$work/packed"
 diff "$work/tracked" "$work/packed" || fail "the source release holds other files than the commit"

@@ -21,16 +21,13 @@ build_packages() {
   hand_to_packager
   (cd "$dir" && packager bash -s) > "$dir.log" 2>&1 <<'BUILD' || { cat "$dir.log" >&2; echo "FAIL: the build in $dir" >&2; exit 1; }
     set -euo pipefail
-    options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
-    cmake -S . -B build-amd64 "${options[@]}"
-    cmake -S . -B build-arm64 --toolchain cmake/aarch64-linux-gnu.cmake "${options[@]}"
-    cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake "${options[@]}"
-    for build in build-amd64 build-arm64 build-windows; do
-      cmake --build "$build" -j"$(nproc)" --target dice-guess
+    for preset in play aarch64 windows; do  # the game alone: no tests
+      cmake --preset "$preset" -DBUILD_TESTING=OFF
+      cmake --build --preset "$preset" -j"$(nproc)"
     done
-    (cd build-amd64 && cpack -G DEB) && (cd build-arm64 && cpack -G DEB) && (cd build-windows && cpack -G ZIP)
+    cpack --preset deb && cpack --preset aarch64 && cpack --preset windows
 BUILD
-  (cd "$dir" && sha256sum build-amd64/dice-guess_*_amd64.deb build-arm64/dice-guess_*_arm64.deb \
+  (cd "$dir" && sha256sum build/dice-guess_*_amd64.deb build-aarch64/dice-guess_*_arm64.deb \
                           build-windows/dice-guess.exe build-windows/dice-guess-*-win64.zip)
 }
 
