@@ -32,7 +32,10 @@ public:
                 case dice_guess::line_piece::kind::no_line: return false;
                 case dice_guess::line_piece::kind::more: line.take(piece.text); continue;
                 case dice_guess::line_piece::kind::last:
-                case dice_guess::line_piece::kind::cut_short: line.take(piece.text); return true;
+                case dice_guess::line_piece::kind::cut_short:
+                    line.take(piece.text);
+                    line.cut_short = piece.what == dice_guess::line_piece::kind::cut_short;
+                    return true;
             }
         }
     }
@@ -61,8 +64,11 @@ private:
 struct checked_line {
     std::string text;
     std::vector<std::size_t> cuts;  // where each piece but the last ended
+    bool cut_short = false;  // ended by the end of input, not a line end
+    std::size_t block_size;  // no piece is longer
+    explicit checked_line(std::size_t block) : block_size(block) {}
     void take(std::string_view piece) {
-        if (piece.find_first_of("\r\n") != std::string_view::npos) std::abort();
+        if (piece.find_first_of("\r\n") != std::string_view::npos || piece.size() > block_size) std::abort();
         if (!text.empty() || !cuts.empty()) cuts.push_back(text.size());
         text += piece;
     }
@@ -86,15 +92,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     chunked_input input(bytes, chunks, block_size);
     std::vector<std::string> lines;
-    for (checked_line line; input.next_line(line); line = {}) {
+    bool last_cut_short = false;
+    for (checked_line line(block_size); input.next_line(line); line = checked_line(block_size)) {
         const std::vector<bool> inside_character = dice_guess::model::inside_characters(line.text);
         for (const std::size_t cut : line.cuts) {
             if (inside_character[cut]) std::abort();
         }
+        if (last_cut_short) std::abort();  // only the last line can be cut short
+        last_cut_short = line.cut_short;
         lines.push_back(line.text);
     }
-    checked_line after_end;
+    checked_line after_end(block_size);
     if (input.next_line(after_end) || !after_end.text.empty()) std::abort();  // the end is for good
     if (lines != dice_guess::model::lines(bytes)) std::abort();
+    // The last line is cut short exactly when no line end closes the input.
+    if (last_cut_short != (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')) std::abort();
     return 0;
 }

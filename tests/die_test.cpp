@@ -45,6 +45,26 @@ TEST(xoshiro256_star_star, gives_the_reference_sequence) {
     for (const std::uint64_t value : expected) EXPECT_EQ(engine.next(), value);
 }
 
+// The inverse of an odd number modulo 2^64 (Newton's iteration).
+constexpr std::uint64_t inverse(std::uint64_t a) {
+    std::uint64_t x = a;
+    for (int i = 0; i < 5; ++i) x *= 2 - a * x;
+    return x;
+}
+
+// A state whose first output, rotl(s1 * 5, 7) * 9, has the high half
+// 0xFFFFFFFF, which would give face 4 if it were taken: the die draws again.
+TEST(random_die, draws_again_rather_than_favour_a_face) {
+    constexpr std::uint64_t first = 0xFFFFFFFF00000000u;
+    const std::array<std::uint64_t, 4> state = {1, std::rotr(first * inverse(9), 7) * inverse(5), 0x123456789ABCDEF, 4};
+    xoshiro256_star_star engine(state);
+    ASSERT_EQ(engine.next(), first);
+    const int second_face = 1 + static_cast<int>((engine.next() >> 32) % 6);
+    ASSERT_NE(second_face, 4);
+    random_die die(state);
+    EXPECT_EQ(die.roll_die(), second_face);
+}
+
 TEST(random_die, rolls_each_face_about_once_in_six) {
     random_die source;
     std::array<int, 7> counts{};

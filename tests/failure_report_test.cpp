@@ -55,7 +55,7 @@ TEST(failure_report, is_one_line_cut_to_its_buffer_at_a_character_boundary) {
         std::string line;
     };
     const report_case cases[] = {
-        {out_of_memory, {}, start + out_of_memory + "\n"},
+        {"no reason", {}, start + "no reason\n"},
         {read_error, {"Is a directory"}, start + read_error + ": Is a directory\n"},
         {no_randomness, {"getrandom: ", "Operation not permitted", ", /dev/urandom: ", "No data available"},
          start + no_randomness + ": getrandom: Operation not permitted, /dev/urandom: No data available\n"},

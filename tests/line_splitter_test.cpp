@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "text/utf8.h"
 #include "text_support.h"
 
 namespace dice_guess {

@@ -411,21 +411,19 @@ TEST(program_over_pipes, writes_every_line_and_prompt_when_the_output_buffer_fil
                                             run.out.begin();
 }
 
-// Runs the game on "3\nno\n" with the environment given, and says whether it
-// ended as it may when memory is short: it plays to the end, or it says that
-// memory ran out, in one line and with status 1. Never by a signal.
-::testing::AssertionResult plays_or_reports_memory(const outcome& run) {
+// Whether a run of "3\nno\n" played to the end, as the game must when
+// memory is short: it allocates nothing once it runs. Never by a signal.
+::testing::AssertionResult played_to_the_end(const outcome& run) {
     if (run.status == 0 && run.err.empty() && run.out.ends_with(replay_prompt + ending + "\n")) {
         return ::testing::AssertionSuccess();
     }
-    if (run.status == 1 && run.err == failure(out_of_memory) + "\n") return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "status " << run.status << ", standard error \"" << run.err << '"';
 }
 
 // Every allocation from the k-th on fails, for every k of a normal run and
 // one past it: the C++ runtime's own, made before the game starts, among
 // them.
-TEST(program_over_pipes, plays_or_reports_running_out_of_memory_whichever_allocation_fails_first) {
+TEST(program_over_pipes, plays_whichever_allocation_fails_first) {
 #if DICE_GUESS_SANITIZED
     GTEST_SKIP() << "the sanitizers' allocator stands in the place of the one that fails";
 #endif
@@ -443,7 +441,7 @@ TEST(program_over_pipes, plays_or_reports_running_out_of_memory_whichever_alloca
     EXPECT_EQ(normal.status, 0);
     for (int k = 1; k <= allocations + 1; ++k) {
         failing.set("DICE_GUESS_FAIL_FROM", std::to_string(k));
-        EXPECT_TRUE(plays_or_reports_memory(run_game("3\nno\n"))) << "allocations fail from the " << k << "th on";
+        EXPECT_TRUE(played_to_the_end(run_game("3\nno\n"))) << "allocations fail from the " << k << "th on";
     }
 }
 
@@ -453,7 +451,7 @@ TEST(program_over_pipes, plays_or_reports_running_out_of_memory_whichever_alloca
 // the dynamic loader cannot map the C library or its thread data and gives
 // up with status 127 and a message of its own; above that the game runs, and
 // must then play or say that memory ran out.
-TEST(program_over_pipes, plays_or_reports_running_out_of_memory_under_every_address_space_limit) {
+TEST(program_over_pipes, plays_under_every_address_space_limit_it_loads_in) {
 #if DICE_GUESS_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve address space by the terabyte";
 #endif
@@ -469,7 +467,7 @@ TEST(program_over_pipes, plays_or_reports_running_out_of_memory_under_every_addr
                               (run.err.find("error while loading shared libraries") != std::string::npos ||
                                run.err.find("cannot allocate TLS") != std::string::npos);
         if (unloaded) continue;
-        EXPECT_TRUE(plays_or_reports_memory(run)) << "limit " << limit / 1024 << " KiB";
+        EXPECT_TRUE(played_to_the_end(run)) << "limit " << limit / 1024 << " KiB";
         played = run.status == 0;
     }
     EXPECT_TRUE(played);

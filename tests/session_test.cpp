@@ -122,7 +122,9 @@ TEST(session, takes_yes_and_no_in_any_letter_case) {
 TEST(session, answers_each_invalid_response_and_asks_again) {
     const std::vector<std::string> answers = {" yes", "yes ", "y", "n", "", "noo", "yes\t", "\xC5\xB8" "es",
                                               "ye\xC5\xBF", "\xEF\xBD\x8E\xEF\xBD\x8F", std::string("no\0", 3), std::string("yes\0!", 5), "yess",
-                                              "nono", std::string(5000, 'y')};
+                                              "nono", std::string(5000, 'y'),
+                                              // Bytes that bits besides the case bit would make "yes" and "no".
+                                              "9%3", "\x0E\x0F", "YES\x80"};
     std::deque<std::string> script = {"5"};
     std::vector<std::string> expected = concat({{opening}, turn("5", 6, lost)});
     for (const auto& answer : answers) {

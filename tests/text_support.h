@@ -5,9 +5,6 @@
 #include <string>
 #include <string_view>
 
-// Not used here: line_splitter_test.cpp reaches utf8::decode through it.
-#include "text/utf8.h"
-
 namespace dice_guess::test {
 
 inline std::string repeat(std::string_view text, std::size_t times) {

@@ -22,9 +22,8 @@ struct any_line_sink {
 // input has ended. A line break in a prompt comes only at its end. say_line
 // writes the text and a line break.
 //
-// The game is written against this concept rather than a base class, so that
-// on the standard streams every call is inlined: a scripted run plays a turn
-// in a few hundred instructions.
+// The game plays on the standard console; the tests play it on a scripted
+// one.
 template <class T>
 concept console = requires(T& io, std::string_view text, any_line_sink& sink) {
     { io.ask_line(text, sink) } -> std::same_as<bool>;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "console/platform.h"
 #include "text/utf8.h"
 
 namespace dice_guess {

@@ -5,8 +5,6 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "console/platform.h"
-
 namespace dice_guess {
 
 // The most bytes of a report, its line break included: a longer one is cut,

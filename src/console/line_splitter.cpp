@@ -15,6 +15,7 @@ line_splitter::line_splitter(std::span<char> buffer) : buffer_(buffer.data()), c
 // The unread bytes move to the front; the search for an LF starts afresh
 // there, once a buffer.
 std::span<char> line_splitter::room() {
+    assert(end_ - begin_ < capacity_ && scanned_ >= begin_);  // asked for once next() said need_bytes
     if (begin_ != 0) {
         std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
         end_ -= begin_;
@@ -23,7 +24,6 @@ std::span<char> line_splitter::room() {
         lf_found_ = false;
         begin_ = 0;
     }
-    assert(end_ < capacity_);
     return {buffer_ + end_, capacity_ - end_};
 }
 
@@ -34,7 +34,8 @@ void line_splitter::added(std::size_t count) {
 
 // The first LF or CR in [scanned_, end_), or end_. The search for the next
 // LF is remembered, so that lines that end in a lone CR do not search the
-// same bytes for an LF again and again.
+// same bytes for an LF again and again: the row "LF search remembered" of
+// bench/README.md.
 std::size_t line_splitter::line_end() {
     if (lf_search_ < scanned_) {  // what is known lies behind
         lf_search_ = scanned_;

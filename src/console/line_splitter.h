@@ -34,8 +34,6 @@ class line_splitter {
 public:
     // The buffer must outlive the splitter and hold a whole character.
     explicit line_splitter(std::span<char> buffer);
-    line_splitter(const line_splitter&) = delete;
-    line_splitter& operator=(const line_splitter&) = delete;
 
     // The next piece; its text stays valid until the next call of next() or
     // room().

@@ -65,7 +65,6 @@ public:
     }
 
     void say_line(std::string_view text) {
-        // Locals, not members, so that the copy through char* forces no reloads.
         const std::size_t size = output_size_;
         if (output_capacity - size >= text.size() + platform::line_break.size()) {
             char* to = output_ + size;
@@ -82,9 +81,6 @@ public:
     void flush();
 
 private:
-    // The output buffer is a member of fixed size, so that the inline checks
-    // of room compare with a constant and the compiler knows that a copy into
-    // it changes no other member.
     static constexpr std::size_t output_capacity = 64 * 1024;
 
     // Appends to the output buffer; the inline part takes what fits.

@@ -55,6 +55,9 @@ struct typed_input {
 };
 typed_input typed;
 
+// Standard input stays what it was at start, a console or not.
+const bool input_is_console = is_console(::GetStdHandle(STD_INPUT_HANDLE));
+
 // Reads what the player typed into `typed`; an error, or none with nothing
 // read once input has ended.
 error_code read_console() {
@@ -93,11 +96,11 @@ error_code read_console() {
 
 }  // namespace
 
-bool input_is_terminal() { return is_console(::GetStdHandle(STD_INPUT_HANDLE)); }
+bool input_is_terminal() { return input_is_console; }
 bool output_is_terminal() { return is_console(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 read_result read_input(std::span<char> room) {
-    if (!input_is_terminal()) {
+    if (!input_is_console) {
         const DWORD chunk = room.size() < (1u << 30) ? static_cast<DWORD>(room.size()) : (1u << 30);
         DWORD got = 0;
         if (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), room.data(), chunk, &got, nullptr)) return {got, 0};
@@ -145,7 +148,8 @@ bool write_error(std::string_view bytes) {
     return true;
 }
 
-// The memchr of msvcrt.dll goes a byte at a time; this one a word at a time.
+// The memchr of msvcrt.dll goes a byte at a time; this one a word at a time:
+// the row "line ends a word at a time" of bench/README.md.
 const char* find_byte(const char* p, std::size_t n, char b) { return word_scan::find_byte(p, n, b); }
 
 // The message in the user's language, or the error's number where the system

@@ -53,7 +53,8 @@ constexpr int face_of(std::uint64_t draw) {
 // from the system's randomness.
 class random_die {
 public:
-    random_die() : engine_(system_seed()) {}
+    // Its whole state drawn from the system, or given (by the tests).
+    explicit random_die(const std::array<std::uint64_t, 4>& state = system_seed()) : engine_(state) {}
     int roll_die() {
         int face;
         while ((face = face_of(engine_.next())) == 0) {

@@ -10,9 +10,8 @@ namespace {
 // How many of the n bytes at p repeat the character of `length` bytes just
 // before p. Such a run changes nothing where it is skipped (white space, a
 // zero while the value is zero, any digit once the value is settled), and
-// long entries are mostly one, so it is passed over a word at a time: 0.38
-// instructions a byte on a line of spaces in pieces of 64 KiB, against 39
-// a character at a time (callgrind, the guess reader alone).
+// long entries are mostly one, so it is passed over a word at a time: the
+// row "runs a word at a time" of bench/README.md.
 std::size_t repeats_of_last(const char* p, std::size_t n, std::size_t length) {
     return word_scan::repeat_run(p, n, p - length, length);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "console/failure.h"
+#include "console/platform.h"
 
 namespace dice_guess {
 namespace {

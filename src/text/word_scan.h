@@ -82,12 +82,10 @@ inline bool same_unit(const char* p, const char* unit, std::size_t length) {
 // at `unit`: a multiple of length.
 // Plain loop: for (i = 0; n - i >= length && memcmp(p + i, unit, length) == 0; i += length)
 inline std::size_t repeat_run(const char* p, std::size_t n, const char* unit, std::size_t length) {
-    // Short runs, the most common, one unit at a time; a long run a word at a
-    // time against the unit laid end to end, 24 bytes being whole units of
-    // every length from 1 to 4, twelve words a step. A compare of each word,
-    // rather than the words combined first, lets the compiler compare them
-    // straight from memory. The step of twelve words takes a line of spaces
-    // from 0.68 instructions a byte to 0.53.
+    // Short runs, the most common, one unit at a time (the row "short runs
+    // one at a time" of bench/README.md); a long run a word at a time against
+    // the unit laid end to end, 24 bytes being whole units of every length
+    // from 1 to 4, twelve words a step (the row "twelve words a step").
     constexpr std::size_t short_run = 16;
     constexpr std::size_t period_words = 3;
     constexpr std::size_t step_words = 12;

@@ -32,14 +32,15 @@ KNOWN = os.path.join(HERE, "known_mutants.txt")
 # Generated: checked against ICU by its own test, and not written by hand.
 GENERATED = {"src/game/unicode_tables.h"}
 # The code that only the Windows build compiles; the rest is the Linux build's.
-WINDOWS_FILES = ["src/console/windows_streams.*", "src/console/utf16.h", "src/game/system_seed_windows.cpp"]
-LINUX_ONLY = ["src/console/posix_streams.*", "src/game/system_seed_posix.cpp"]
+WINDOWS_FILES = ["src/console/windows_platform.cpp", "src/console/utf16.h", "src/game/system_seed_windows.cpp"]
+LINUX_ONLY = ["src/console/posix_platform.cpp", "src/game/system_seed_posix.cpp"]
 
-# Tests that take more than a few seconds, or that install and package.
-SLOW_TESTS = "install_plays|package_plays|packaging_stays_in_its_folders|source_date_from_changelog|hardening_flags_give_way_to_the_callers|micro_bench_runs"
+# Tests that take more than a few seconds, besides those labelled packaging
+# (installing and packaging), which are left out too.
+SLOW_TESTS = "micro_bench_runs"
 LINUX_TARGETS = ["dice-guess", "unit_tests", "program_tests", "failing_calls", "unicode_tables_test",
-                 "line_reader_replay", "read_whole_number_replay", "judge_guess_replay"]
-WINDOWS_TARGETS = ["dice-guess", "unit_tests", "windows_program_tests", "line_reader_replay", "read_whole_number_replay",
+                 "line_splitter_replay", "read_whole_number_replay", "judge_guess_replay"]
+WINDOWS_TARGETS = ["dice-guess", "unit_tests", "windows_program_tests", "line_splitter_replay", "read_whole_number_replay",
                    "judge_guess_replay"]
 
 
@@ -377,7 +378,7 @@ class Builder:
             return self.run(["bash", os.path.join(self.tree, "tests/windows_console_test.sh"),
                              os.path.join(self.build, "dice-guess.exe")], timeout=self.timeout * 4, env=env) == 0
         command = ["ctest", "--test-dir", self.build, "-j", str(self.jobs), "--timeout", str(self.timeout),
-                   "--stop-on-failure", "-E", SLOW_TESTS]
+                   "--stop-on-failure", "-LE", "packaging", "-E", SLOW_TESTS]
         if self.test_filter:
             command += ["-R", self.test_filter]
         return self.run(command, timeout=self.timeout * 4) == 0
@@ -561,8 +562,15 @@ def self_check(args):
     args.windows = args.sanitize = False
     args.tests = "program_over_pipes.writes_the_exact_transcript"
     global LINUX_TARGETS
-    LINUX_TARGETS = ["dice-guess", "program_tests"]
+    every_target, LINUX_TARGETS = LINUX_TARGETS, ["dice-guess", "program_tests"]
     results = run_mutants([swap, listed[0]], args, known)
+    # The targets that a full run builds must still be the build's.
+    build = os.path.join(os.path.realpath(args.work), "build")
+    known_targets = subprocess.run(["cmake", "--build", build, "--target", "help"], capture_output=True,
+                                   text=True).stdout.split()
+    missing = [t for t in every_target if t not in known_targets]
+    if missing:
+        sys.exit(f"self-check: the build has no target {', '.join(missing)}")
     statuses = [status for _, status in results]
     print(f"self-check: {statuses}")
     if statuses != ["killed", "equivalent (listed)"]:
