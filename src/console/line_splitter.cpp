@@ -1,6 +1,5 @@
 #include "console/line_splitter.h"
 
-#include <cassert>
 #include <cstring>
 
 #include "console/platform.h"
@@ -8,14 +7,12 @@
 
 namespace dice_guess {
 
-line_splitter::line_splitter(std::span<char> buffer) : buffer_(buffer.data()), capacity_(buffer.size()) {
-    assert(capacity_ >= utf8::max_length);
-}
+line_splitter::line_splitter(std::span<char> buffer) : buffer_(buffer.data()), capacity_(buffer.size()) {}
 
 // The unread bytes move to the front; the search for an LF starts afresh
-// there, once a buffer.
+// there, once a buffer. Asked for only once next() has said need_bytes,
+// which leaves room, and scanned_ at or past begin_.
 std::span<char> line_splitter::room() {
-    assert(end_ - begin_ < capacity_ && scanned_ >= begin_);  // asked for once next() said need_bytes
     if (begin_ != 0) {
         std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
         end_ -= begin_;

@@ -55,8 +55,8 @@ public:
         return next_in_general();
     }
 
-    // Where to read more input into, once next() has asked for it: never
-    // empty then.
+    // Where to read more input into, once next() has asked for it, and only
+    // then: never empty then.
     std::span<char> room();
 
     // `count` bytes were read into the start of room(); 0 means that input
