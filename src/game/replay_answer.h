@@ -12,10 +12,11 @@ namespace dice_guess {
 class replay_answer {
 public:
     void take(std::string_view piece) {
-        if (size_ + piece.size() <= sizeof first_) {
-            for (std::size_t i = 0; i < piece.size(); ++i) first_[size_ + i] = lowered(piece[i]);
+        if (size_ + piece.size() > sizeof first_) {
+            size_ += piece.size();
+            return;
         }
-        size_ += piece.size();
+        for (const char c : piece) first_[size_++] = lowered(c);
     }
 
     // Whether the answer, lower-cased, is "yes" or "no".

@@ -65,7 +65,7 @@ constexpr decoded decode(const char* p, std::size_t n) {
 
 // Writes the UTF-8 of code point c (at most U+10FFFF) at `out`; returns the
 // bytes written: six bits of c in each byte after the first, from the last
-// back, and the rest after the lead byte's marks (110, 1110 or 11110).
+// back, and the rest after the lead byte's marks (as many ones as bytes).
 constexpr std::size_t encode(char32_t c, char* out) {
     if (c < 0x80) {
         out[0] = static_cast<char>(c);
@@ -73,7 +73,7 @@ constexpr std::size_t encode(char32_t c, char* out) {
     }
     const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
     for (std::size_t k = length - 1; k > 0; --k, c >>= 6) out[k] = static_cast<char>(0x80 | (c & 0x3F));
-    out[0] = static_cast<char>((0xF00 >> length & 0xFF) | c);
+    out[0] = static_cast<char>(0xFF << (8 - length) | c);
     return length;
 }
 
