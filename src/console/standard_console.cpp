@@ -48,8 +48,7 @@ void standard_console::prompt_on_error(std::string_view text, bool breaks_line) 
     flush();
     if (!platform::write_error(text)) {
         prompts_to_error_ = false;
-        put(text);
-        if (breaks_line) put(platform::line_break);
+        put_prompt(text, breaks_line);
     } else if (breaks_line && !platform::write_error(platform::line_break)) {
         prompts_to_error_ = false;
         put(platform::line_break);

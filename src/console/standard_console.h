@@ -1,8 +1,8 @@
 // The console over the process's standard streams.
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "console/console.h"
@@ -38,8 +38,7 @@ public:
         if (prompts_to_error_) {
             prompt_on_error(text, breaks_line);
         } else {
-            put(text);
-            if (breaks_line) put(platform::line_break);
+            put_prompt(text, breaks_line);
         }
         for (;;) {
             const line_piece piece = input_.next();
@@ -92,6 +91,11 @@ private:
         } else {
             put_past_capacity(bytes);
         }
+    }
+
+    void put_prompt(std::string_view text, bool breaks_line) {
+        put(text);
+        if (breaks_line) put(platform::line_break);
     }
 
     // Makes room, or writes bytes that would not fit even then.

@@ -44,8 +44,8 @@ bool take_digit(int digit, const char* p, std::size_t n, std::size_t& at, std::s
 
 // One character at a time: what it is (a digit, white space, a sign, an
 // underscore, anything else), then what the phase makes of it.
-template <class Sink>
-void read_number_piece(number_state& state, std::string_view piece, Sink& sink) {
+template <class Digits>
+void read_number_piece(number_state& state, std::string_view piece, Digits& digits) {
     if (state.phase == number_phase::no_number) return;
     const char* const p = piece.data();
     const std::size_t n = piece.size();
@@ -57,7 +57,7 @@ void read_number_piece(number_state& state, std::string_view piece, Sink& sink) 
         const number_phase phase = state.phase;
         if (const int digit = digit_value(c.code_point); digit >= 0) {
             if (phase == number_phase::trailing_space) return no_number();
-            if (!take_digit(digit, p, n, at, c.length, state, sink)) return;
+            if (!take_digit(digit, p, n, at, c.length, state, digits)) return;
         } else if (is_white_space(c.code_point)) {
             if (phase == number_phase::digits) {
                 state.phase = number_phase::trailing_space;
@@ -67,7 +67,7 @@ void read_number_piece(number_state& state, std::string_view piece, Sink& sink) 
             at += repeats_of_last(p + at, n - at, c.length);
         } else if (c.code_point == U'+' || c.code_point == U'-') {
             if (phase != number_phase::leading_space) return no_number();
-            if (c.code_point == U'-') sink.minus();
+            if (c.code_point == U'-') digits.minus();
             state.phase = number_phase::first_digit;
         } else if (c.code_point == U'_') {
             if (phase != number_phase::digits) return no_number();

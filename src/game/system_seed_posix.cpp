@@ -48,9 +48,9 @@ std::array<std::uint64_t, 4> system_seed() {
     // an unknown error in a buffer that its next call frees.
     char getrandom_message[1024];
     char urandom_message[1024];
-    report_failure("no randomness to seed the die", {"getrandom: ", platform::error_message(getrandom_error, getrandom_message),
-                                                      ", /dev/urandom: ",
-                                                      platform::error_message(urandom_error, urandom_message)});
+    report_failure("no randomness to seed the die",
+                   {"getrandom: ", platform::error_message(getrandom_error, getrandom_message), ", /dev/urandom: ",
+                    platform::error_message(urandom_error, urandom_message)});
 }
 
 }  // namespace dice_guess
