@@ -20,6 +20,12 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(ENV{SOURCE_DATE_EPOCH} ${date})
 endif()
 
+# The distributions' packages carry the game linked as their own programs
+# are, against their C library; the static game goes in a tarball.
+if(CPACK_DICE_GUESS_STATIC)
+  message(FATAL_ERROR "A static build makes no package: packaging/release.sh packs its game in a tarball")
+endif()
+
 if(CPACK_GENERATOR STREQUAL "DEB")
   # The files laid out for the package (CMakeLists.txt).
   list(TRANSFORM CPACK_INSTALL_CMAKE_PROJECTS REPLACE "^ALL$" deb)

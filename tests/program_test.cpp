@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -74,6 +75,21 @@ const bool emulated = std::strcmp(game_command[0], DICE_GUESS_EXECUTABLE) != 0;
 [[noreturn]] void exec_game() {
     ::execv(game_command[0], const_cast<char* const*>(game_command));
     ::_exit(127);
+}
+
+// Why no library can be preloaded into the game, if none can; the tests that
+// make its calls fail or count them through one are then left out.
+const char* const no_preloading =
+    DICE_GUESS_SANITIZED ? "the sanitizers' runtime must come before any preloaded library"
+    : DICE_GUESS_STATIC  ? "the game is linked statically and loads no library, so none can be preloaded into it"
+                         : nullptr;
+
+// True where a library can be preloaded into the game; else says that `what`
+// is left out, and why.
+bool can_preload(const char* what) {
+    if (no_preloading == nullptr) return true;
+    std::cout << "left out, " << what << ": " << no_preloading << '\n';
+    return false;
 }
 
 // While it lives, the games started load the library that fails chosen
@@ -274,10 +290,9 @@ TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
     ASSERT_EQ(::fcntl(answers[0], F_SETFL, O_NONBLOCK), 0);
     int count_pipe[2];
     ASSERT_EQ(::pipe(count_pipe), 0);
-#if !DICE_GUESS_SANITIZED  // the sanitizers' runtime must come before any preloaded library
-    failing_calls counting;
-    counting.set("DICE_GUESS_POLL_COUNT_FD", std::to_string(count_pipe[1]));
-#endif
+    const bool counted = can_preload("the count of waits");
+    std::optional<failing_calls> counting;
+    if (counted) counting.emplace().set("DICE_GUESS_POLL_COUNT_FD", std::to_string(count_pipe[1]));
     std::FILE* out_file = std::tmpfile();
     std::FILE* err_file = std::tmpfile();
     const pid_t pid = ::fork();
@@ -301,11 +316,11 @@ TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
     long cpu_ms = 0;
     EXPECT_EQ(status_of(pid, nullptr, &cpu_ms), 0);
     EXPECT_LT(cpu_ms, 500) << "the game spun through a second of waiting";
-#if !DICE_GUESS_SANITIZED
-    char digits[24] = {};
-    ASSERT_GT(::read(count_pipe[0], digits, sizeof digits - 1), 0) << "the counting library was not loaded";
-    EXPECT_LE(std::atoi(digits), 2) << "waits for two answers";
-#endif
+    if (counted) {
+        char digits[24] = {};
+        ASSERT_GT(::read(count_pipe[0], digits, sizeof digits - 1), 0) << "the counting library was not loaded";
+        EXPECT_LE(std::atoi(digits), 2) << "waits for two answers";
+    }
     ::close(count_pipe[0]);
     EXPECT_EQ(slurp(err_file), "");
     EXPECT_EQ(split_lines(slurp(out_file)).back(), replay_prompt + ending);
@@ -351,9 +366,7 @@ TEST(program_over_pipes, waits_for_a_slow_reader_on_non_blocking_output) {
 // standard input as on standard output: it neither spins on the descriptor
 // nor goes on as though it were ready.
 TEST(program_over_pipes, reports_a_failed_wait_on_a_non_blocking_descriptor) {
-#if DICE_GUESS_SANITIZED
-    GTEST_SKIP() << "the sanitizers' runtime must come before any preloaded library";
-#endif
+    if (no_preloading != nullptr) GTEST_SKIP() << no_preloading;
     failing_calls failing;
     failing.set("DICE_GUESS_FAIL_POLL", "1");
     std::string turns;
@@ -427,6 +440,7 @@ TEST(program_over_pipes, plays_whichever_allocation_fails_first) {
 #if DICE_GUESS_SANITIZED
     GTEST_SKIP() << "the sanitizers' allocator stands in the place of the one that fails";
 #endif
+    if (no_preloading != nullptr) GTEST_SKIP() << no_preloading;
     int count_pipe[2];
     ASSERT_EQ(::pipe(count_pipe), 0);
     failing_calls failing;
@@ -450,7 +464,10 @@ TEST(program_over_pipes, plays_whichever_allocation_fails_first) {
 // cannot map the program and ends it by SIGSEGV before it runs; higher up,
 // the dynamic loader cannot map the C library or its thread data and gives
 // up with status 127 and a message of its own; above that the game runs, and
-// must then play or say that memory ran out.
+// must then play or say that memory ran out. A static game's C library
+// starts itself: it gives up on its thread data as the loader does, and a
+// little higher, out of memory for its own tables, ends by SIGSEGV before
+// the game runs.
 TEST(program_over_pipes, plays_under_every_address_space_limit_it_loads_in) {
 #if DICE_GUESS_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve address space by the terabyte";
@@ -461,11 +478,12 @@ TEST(program_over_pipes, plays_under_every_address_space_limit_it_loads_in) {
     for (rlim_t limit = 512 * 1024; limit <= 64 * 1024 * 1024 && !played; limit += 8 * 1024) {
         const outcome run = run_game("3\nno\n", output_to::file, false, limit);
         const bool unmapped = run.status == 128 + SIGSEGV && run.out.empty() && run.err.empty();
-        if (unmapped && !mapped) continue;
+        if (unmapped && (!mapped || DICE_GUESS_STATIC)) continue;
         mapped = true;
         const bool unloaded = run.status == 127 && run.out.empty() &&
                               (run.err.find("error while loading shared libraries") != std::string::npos ||
-                               run.err.find("cannot allocate TLS") != std::string::npos);
+                               run.err.find("cannot allocate TLS") != std::string::npos ||
+                               run.err == "Fatal glibc error: Cannot allocate TLS block\n");
         if (unloaded) continue;
         EXPECT_TRUE(played_to_the_end(run)) << "limit " << limit / 1024 << " KiB";
         played = run.status == 0;
@@ -671,9 +689,7 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses)
         {error_to::file, 2, "\n", guess_prompt},  // the guess prompt's line break fails
     };
     for (const auto& c : cases) {
-#if DICE_GUESS_SANITIZED
-        if (c.failing_write != 0) continue;  // the sanitizers' runtime must come before any preloaded library
-#endif
+        if (c.failing_write != 0 && !can_preload("a failing write to a file")) continue;
         std::optional<failing_calls> failing;
         if (c.failing_write != 0) failing.emplace().set("DICE_GUESS_FAIL_ERROR_WRITE", std::to_string(c.failing_write));
         const std::string first_turn = heading + c.first_seen;
