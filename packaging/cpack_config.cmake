@@ -76,12 +76,15 @@ if(CPACK_GENERATOR STREQUAL "RPM")
   file(WRITE ${CPACK_RPM_CHANGELOG_FILE} "${changelog}")
   # rpmbuild adds nothing to what CPack laid out and stripped (with the
   # target's strip, which rpm's own scripts would not use), and writes in the
-  # build folder alone. The package is dated by SOURCE_DATE_EPOCH, its files
-  # no later than that, on a build host of no name.
+  # build folder alone: its scripts, and the database that it checks build
+  # dependencies against, which Debian's rpm keeps in HOME. The package is
+  # dated by SOURCE_DATE_EPOCH, its files no later than that, on a build
+  # host of no name.
   set(CPACK_RPM_SPEC_MORE_DEFINE "%define __spec_install_post %{nil}
 %define debug_package %{nil}
 %define _build_id_links none
 %define _tmppath %{_topdir}/tmp
+%define _dbpath %{_topdir}/rpmdb
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1
 %define _buildhost reproducible
