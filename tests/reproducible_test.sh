@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds what players download twice from the last commit, in two clones in
 # folders of different names and depths, one after the other, and checks that
-# both builds give the same bytes: the amd64 and arm64 Debian packages, the
-# Windows game and its zip.
+# both builds give the same bytes: the amd64 and arm64 Debian packages and
+# RPMs, the Windows game and its zip.
 #   tests/reproducible_test.sh [SOURCE_DIR]
-# Needs git, cmake, dpkg-dev, g++, g++-aarch64-linux-gnu and
+# Needs git, cmake, dpkg-dev, rpm, g++, g++-aarch64-linux-gnu and
 # g++-mingw-w64-x86-64-posix. Changes not committed are not built.
 set -euo pipefail
 source=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -26,8 +26,10 @@ build_packages() {
       cmake --build --preset "$preset" -j"$(nproc)"
     done
     cpack --preset deb && cpack --preset aarch64 && cpack --preset windows
+    cpack --preset rpm && cpack --preset aarch64-rpm
 BUILD
   (cd "$dir" && sha256sum build/dice-guess_*_amd64.deb build-aarch64/dice-guess_*_arm64.deb \
+                          build/dice-guess-*.x86_64.rpm build-aarch64/dice-guess-*.aarch64.rpm \
                           build-windows/dice-guess.exe build-windows/dice-guess-*-win64.zip)
 }
 
