@@ -147,9 +147,9 @@ drwxr-xr-x root root $1 /usr/share/licenses/dice-guess
       [[ $(query '%{BUILDTIME} %{BUILDHOST}') == "$1 reproducible" ]] || fail "built: $(query '%{BUILDTIME} %{BUILDHOST}')"
     }
 
-    # A date given; a changelog of two entries, with what its conversion
-    # must handle: an item of two lines, what rpm would take for macros, an
-    # empty line, a list in an item.
+    # With a date given, from a changelog of two entries that holds what the
+    # conversion to rpm's format must handle: an item of two lines, what rpm
+    # would take for macros, an empty line, a list in an item.
     cat > "$work/changelog" <<'CHANGELOG'
 dice-guess (1.1.0) unstable; urgency=medium
 
