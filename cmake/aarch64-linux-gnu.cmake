@@ -17,7 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The Debian package: the architecture by Debian's name (dpkg would name the
 # build machine's), and where dpkg-shlibdeps finds the target's C library.
+# The RPM: the architecture by rpm's name (uname -m would say the build
+# machine's).
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+set(CPACK_RPM_PACKAGE_ARCHITECTURE aarch64)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${cross_sysroot}/lib)
 
 find_program(QEMU_AARCH64 qemu-aarch64)

@@ -26,9 +26,18 @@ if(CPACK_DICE_GUESS_STATIC)
   message(FATAL_ERROR "A static build makes no package: packaging/release.sh packs its game in a tarball")
 endif()
 
+# The files laid out for a package: the components of CMakeLists.txt that it
+# installs, each in turn from the same build.
+macro(pack_components)
+  list(GET CPACK_INSTALL_CMAKE_PROJECTS 0 1 project)  # build folder, project name
+  set(CPACK_INSTALL_CMAKE_PROJECTS)
+  foreach(component IN ITEMS ${ARGN})
+    list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${project} ${component} /)
+  endforeach()
+endmacro()
+
 if(CPACK_GENERATOR STREQUAL "DEB")
-  # The files laid out for the package (CMakeLists.txt).
-  list(TRANSFORM CPACK_INSTALL_CMAKE_PROJECTS REPLACE "^ALL$" deb)
+  pack_components(manual deb)
   # A cross build's C library is the cross compiler's copy, whose package
   # names the dependency with its architecture ("libc6:arm64"); on the
   # target it is plain libc6, as a native build says.
@@ -43,4 +52,47 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     string(REPLACE ":${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}" "" CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
   endif()
+endif()
+
+if(CPACK_GENERATOR STREQUAL "RPM")
+  pack_components(game manual rpm)
+  set(CPACK_PACKAGE_RELOCATABLE OFF)  # installed where it was built for, as the RPM world's packages are
+  # Its %changelog made from the Debian one, entry by entry, newest first:
+  # "* Tue Dec 15 2026 NAME <MAIL> - VERSION-RELEASE", then the items, each
+  # "- " and its lines after the first indented by two; % doubled, which rpm
+  # would take for a macro.
+  set(changelog "")
+  foreach(entry RANGE 999)  # up to the changelog's end
+    set(parse dpkg-parsechangelog -l ${CPACK_DICE_GUESS_CHANGELOG} --offset ${entry} --count 1)
+    foreach(field Version Maintainer Date)
+      execute_process(COMMAND ${parse} -S${field} OUTPUT_VARIABLE ${field} OUTPUT_STRIP_TRAILING_WHITESPACE
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+    if(Version STREQUAL "")
+      break()
+    endif()
+    execute_process(COMMAND ${parse} -SChanges  # an empty line, the entry's title, then the items
+                    COMMAND sed -e 1,2d -e "/^\\.$/d" -e "s/^  \\* /- /" -e "s/^    /  /" -e "s/%/%%/g"
+                    OUTPUT_VARIABLE changes COMMAND_ERROR_IS_FATAL ANY)
+    # "Tue, 15 Dec 2026 00:00:00 +0000", rpm's way:
+    string(REGEX REPLACE "^([A-Za-z]+), ([0-9]+) ([A-Za-z]+) ([0-9]+) .*" "\\1 \\3 \\2 \\4" day "${Date}")
+    string(APPEND changelog "* ${day} ${Maintainer} - ${Version}-${CPACK_RPM_PACKAGE_RELEASE}\n${changes}\n")
+  endforeach()
+  set(CPACK_RPM_CHANGELOG_FILE ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/rpm-changelog)
+  file(WRITE ${CPACK_RPM_CHANGELOG_FILE} "${changelog}")
+  # rpmbuild adds nothing to what CPack laid out and stripped (with the
+  # target's strip, which rpm's own scripts would not use), and writes in the
+  # build folder alone: its scripts, and the database that it checks build
+  # dependencies against, which Debian's rpm keeps in HOME. The package is
+  # dated by SOURCE_DATE_EPOCH, its files no later than that, on a build
+  # host of no name.
+  set(CPACK_RPM_SPEC_MORE_DEFINE "%define __spec_install_post %{nil}
+%define debug_package %{nil}
+%define _build_id_links none
+%define _tmppath %{_topdir}/tmp
+%define _dbpath %{_topdir}/rpmdb
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _buildhost reproducible
+%define packager ${CPACK_PACKAGE_CONTACT}")
 endif()

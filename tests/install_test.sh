@@ -3,10 +3,14 @@
 # was installed.
 #   install_test.sh install BUILD_DIR [EMULATOR...]   cmake --install into a temporary prefix
 #   install_test.sh package BUILD_DIR [EMULATOR...]   cpack -G DEB, unpacked with dpkg-deb -x
+#   install_test.sh rpm BUILD_DIR [EMULATOR...]       cpack -G RPM, installed with rpm into a scratch root
 # The game of a cross build plays under EMULATOR, the command that runs the
 # target's programs. Exits 77 (skipped) when a packaging tool is missing.
-# The package is checked as Debian checks one: its files, modes and dates,
-# what it depends on, lintian, and the game's hardening by hardening-check.
+# The Debian package is checked as Debian checks one: its files, modes and
+# dates, what it depends on, lintian, and the game's hardening by
+# hardening-check. The RPM as the RPM world checks one: its header, files,
+# modes, dates and changelog, what rpm finds it depends on, rpmlint; then rpm
+# installs, verifies and removes it.
 set -euo pipefail
 mode=$1
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -109,6 +113,134 @@ case $mode in
       tags=$(grep -o 'hardening-[a-z-]*' "$work/lintian" | grep -vx 'hardening-no-fortify-functions' || true)
       [[ -z $tags ]] || { cat "$work/lintian"; fail "lintian reports $tags"; }
     fi
+    ;;
+  rpm)
+    for tool in cpack rpmbuild rpm rpmlint dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf; do
+      command -v "$tool" > /dev/null || exit 77
+    done
+    # rpm keeps a database in HOME (on Debian), rpmlint its word lists: the test's own.
+    export HOME=$work/home && mkdir "$HOME"
+    # The architecture by rpm's name, as the game's own header gives it.
+    case $(readelf -h "$build/dice-guess" | sed -n 's/^ *Machine: *//p') in
+      *X86-64) arch=x86_64 ;;
+      AArch64) arch=aarch64 ;;
+      *) fail "no RPM architecture known for $build/dice-guess" ;;
+    esac
+    # Made with the SOURCE_DATE_EPOCH $1 (a date given, or none: empty), from
+    # the changelog $2 (or, if none is given, the project's).
+    make_rpm() {
+      rm -rf -- "$work/rpm"
+      (cd "$build" && SOURCE_DATE_EPOCH=$1 cpack -G RPM -B "$work/rpm" ${2:+-D "CPACK_DICE_GUESS_CHANGELOG=$2"} \
+                      > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G RPM"; }
+      package=$work/rpm/dice-guess-1.0.0-1.$arch.rpm
+      [[ $(cd "$work/rpm" && echo *.rpm) == "${package##*/}" ]] || fail "not the one package ${package##*/}: $(ls "$work/rpm")"
+    }
+    query() { rpm -qp --qf "$1" "$package"; }
+    # Its own files and folder alone (none of the system's), the game 755,
+    # the texts 644, all root's and dated $1 (seconds), as is the package.
+    files_and_dates() {
+      local files='[%{FILEMODES:perms} %{FILEUSERNAME} %{FILEGROUPNAME} %{FILEMTIMES} %{FILENAMES}\n]'
+      [[ $(query "$files") == "-rwxr-xr-x root root $1 /usr/bin/dice-guess
+drwxr-xr-x root root $1 /usr/share/licenses/dice-guess
+-rw-r--r-- root root $1 /usr/share/licenses/dice-guess/LICENSE
+-rw-r--r-- root root $1 /usr/share/man/man6/dice-guess.6.gz" ]] || fail "files, modes, owners or dates, not those of $1: $(query "$files")"
+      [[ $(query '%{BUILDTIME} %{BUILDHOST}') == "$1 reproducible" ]] || fail "built: $(query '%{BUILDTIME} %{BUILDHOST}')"
+    }
+
+    # With a date given, from a changelog of two entries that holds what the
+    # conversion to rpm's format must handle: an item of two lines, what rpm
+    # would take for macros, an empty line, a list in an item.
+    cat > "$work/changelog" <<'CHANGELOG'
+dice-guess (1.1.0) unstable; urgency=medium
+
+  * Guesses 100% longer, %{name} and %% as typed,
+    read at once.
+
+  * A list:
+    - its item.
+
+ -- A Developer <a.developer@example.invalid>  Fri, 01 Jan 2027 10:00:00 +0100
+
+dice-guess (1.0.0) unstable; urgency=medium
+
+  * First release.
+
+ -- The dice-guess developers <dice-guess@example.invalid>  Tue, 15 Dec 2026 00:00:00 +0000
+CHANGELOG
+    make_rpm 1234567890 "$work/changelog"
+    files_and_dates 1234567890
+    [[ $(rpm -qp --changelog "$package") == "* Fri Jan 01 2027 A Developer <a.developer@example.invalid> - 1.1.0-1
+- Guesses 100% longer, %{name} and %% as typed,
+  read at once.
+- A list:
+  - its item.
+
+* Tue Dec 15 2026 The dice-guess developers <dice-guess@example.invalid> - 1.0.0-1
+- First release." ]] || fail "changelog: $(rpm -qp --changelog "$package")"
+
+    # The project's changelog, which dates it.
+    make_rpm ''
+    files_and_dates "$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -STimestamp)"
+    changelog=$(rpm -qp --changelog "$package")
+    [[ $(head -n 1 <<< "$changelog") == "* "*" - 1.0.0-1" ]] || fail "the changelog's newest entry is not this version's: $changelog"
+    [[ $(tail -n 2 <<< "$changelog") == "* Tue Dec 15 2026 The dice-guess developers <dice-guess@example.invalid> - 1.0.0-1
+- First release: the playable game, with its manual page." ]] || fail "the changelog does not end with the first release: $changelog"
+    [[ $(query '%{LICENSE} %{GROUP}') == 'MIT Amusements/Games' ]] || fail "license or group: $(query '%{LICENSE} %{GROUP}')"
+    [[ $(rpm -qp --licensefiles "$package") == /usr/share/licenses/dice-guess/LICENSE ]] || fail "the license is not marked %license"
+    # Summary and description word for word those of the Debian package,
+    # whose description field is the summary, then the text indented by one
+    # space (an empty line a dot).
+    (cd "$build" && cpack -G DEB -B "$work/deb" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB"; }
+    debs=("$work"/deb/dice-guess_1.0.0_*.deb)
+    debian=$(dpkg-deb -f "${debs[0]}" Description)
+    [[ $(query '%{SUMMARY}') == "$(head -n 1 <<< "$debian")" ]] || fail "summary: $(query '%{SUMMARY}') / $debian"
+    [[ $(query '%{DESCRIPTION}') == "$(tail -n +2 <<< "$debian" | sed 's/^ //; s/^\.$//')" ]] ||
+      fail "description: $(query '%{DESCRIPTION}') / $debian"
+    [[ $(query '%{DESCRIPTION}') == "Each turn the game rolls a six-sided die"* ]] || fail "no description: $(query '%{DESCRIPTION}')"
+    # What rpm found the game to need: the C library and its loader, of
+    # version 2.35 at most, as the Debian package says.
+    requires=$(rpm -qp --requires "$package")
+    grep -qxF 'libc.so.6()(64bit)' <<< "$requires" || fail "no dependency on the C library: $requires"
+    ! grep -vxE '(libc\.so\.6|ld-linux-[a-z0-9-]+\.so\.[0-9])\((GLIBC_[0-9.]+)?\)\(64bit\)|rtld\(GNU_HASH\)|rpmlib\(.*' <<< "$requires" ||
+      fail "needs more than the C library: $requires"
+    newest=$(grep -o 'GLIBC_[0-9.]*' <<< "$requires" | sort -uV | tail -n 1)
+    dpkg --compare-versions "${newest#GLIBC_}" le 2.35 || fail "needs the C library of $newest"
+    # rpmlint: no error but the signature that a package made here lacks.
+    # The manual page is gzipped, as in the Debian package and most of the
+    # RPM world (rpmlint's own default is bzip2).
+    printf '%s\n' 'CompressExtension = "gz"' 'Filters = [" E: no-signature$"]' > "$work/rpmlint.toml"
+    rpmlint -c "$work/rpmlint.toml" "$package" > "$work/rpmlint" 2>&1 || { cat "$work/rpmlint"; fail "rpmlint reports errors"; }
+    grep -q '^ *1 packages and 0 specfiles checked; 0 errors' "$work/rpmlint" || { cat "$work/rpmlint"; fail "rpmlint checked no package"; }
+
+    # Installed by rpm into a scratch root of the test's own: as root, or as
+    # root in a user namespace; --nodeps, since no package there provides the
+    # C library (what the game needs is checked above); --ignorearch for a
+    # cross build's package.
+    as_root=()
+    if ((EUID != 0)); then
+      unshare --map-root-user true 2> /dev/null || { echo "rpm: not installed: needs root or a user namespace"; exit 77; }
+      as_root=(unshare --map-root-user)
+    fi
+    other_arch=()
+    if ((${#emulator[@]})); then other_arch=(--ignorearch); fi
+    root=$work/root
+    mkdir "$root"
+    in_root() { "${as_root[@]}" rpm --root "$root" --dbpath /var/lib/rpm "$@"; }
+    { in_root --initdb && in_root -i --nodeps "${other_arch[@]}" "$package"; } > "$work/rpm.log" 2>&1 ||
+      { cat "$work/rpm.log"; fail "rpm -i"; }
+    [[ $(in_root -q dice-guess) == "dice-guess-1.0.0-1.$arch" ]] || fail "installed: $(in_root -qa)"
+    in_root -V --nodeps dice-guess > "$work/verify" 2>&1 || { cat "$work/verify"; fail "installed files differ from the package's"; }
+    [[ $(files_under "$root/usr") == $'./bin/dice-guess\n./share/licenses/dice-guess/LICENSE\n./share/man/man6/dice-guess.6.gz' ]] ||
+      fail "installed: $(files_under "$root/usr")"
+    # The game and its manual page as in the Debian package, byte for byte:
+    # stripped by CPack alone, compressed by the build alone.
+    dpkg-deb -x "${debs[0]}" "$work/deb/root"
+    cmp "$root/usr/bin/dice-guess" "$work/deb/root/usr/games/dice-guess" || fail "the game is not the Debian package's"
+    cmp "$root/usr/share/man/man6/dice-guess.6.gz" "$work/deb/root/usr/share/man/man6/dice-guess.6.gz" ||
+      fail "the manual page is not the Debian package's"
+    plays "$root/usr/bin/dice-guess"
+    in_root -e dice-guess > "$work/rpm.log" 2>&1 || { cat "$work/rpm.log"; fail "rpm -e"; }
+    [[ -z $(files_under "$root/usr") && ! -e $root/usr/share/licenses/dice-guess ]] || fail "rpm -e left $(find "$root/usr")"
     ;;
   *) fail "unknown mode $mode" ;;
 esac

@@ -10,12 +10,12 @@
 # into a git checkout of its own in a temporary folder, where the game is
 # built. Run as root, everything there runs as the user nobody, so that a
 # fault is stopped by the system and shown by the trace; and with umask 077,
-# which must not show in the packages. Needs git, strace, python3, cpack and
-# dpkg-dev; exits 77 (skipped) when one is missing.
+# which must not show in the packages. Needs git, strace, python3, cpack,
+# dpkg-dev and rpm; exits 77 (skipped) when one is missing.
 set -euo pipefail
 source=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in git strace python3 cpack dpkg-shlibdeps dpkg-parsechangelog; do command -v "$tool" > /dev/null || exit 77; done
+for tool in git strace python3 cpack dpkg-shlibdeps dpkg-parsechangelog rpmbuild rpm; do command -v "$tool" > /dev/null || exit 77; done
 
 source "$here/work_folder.sh"
 source "$here/packager.sh"
@@ -87,6 +87,20 @@ check_deb() {
   rm -f -- "${debs[0]}"
 }
 
+# The RPM holds the game in /usr/bin and no folder but its license's, folders
+# 755 and files 644 (whatever the packager's umask), all root's.
+check_rpm() {
+  local rpms=("$build"/dice-guess-1.0.0-1.*.rpm)
+  [[ ${#rpms[@]} == 1 && -f ${rpms[0]} ]] || fail "no one RPM: ${rpms[*]}"
+  packager rpm -qp --qf '[%{FILEMODES:perms} %{FILEUSERNAME}:%{FILEGROUPNAME} %{FILENAMES}\n]' "${rpms[0]}" > "$work/rpm.list"
+  grep -qx -- '-rwxr-xr-x root:root /usr/bin/dice-guess' "$work/rpm.list" || fail "the game is not in /usr/bin"
+  [[ $(grep '^d' "$work/rpm.list") == 'drwxr-xr-x root:root /usr/share/licenses/dice-guess' ]] ||
+    fail "the RPM owns other folders than its license's: $(cat "$work/rpm.list")"
+  ! grep -Ev '^(drwxr-xr-x|-rw-r--r--) root:root |/usr/bin/dice-guess$' "$work/rpm.list" ||
+    fail "the RPM has other modes or owners than it should"
+  rm -f -- "${rpms[0]}"
+}
+
 build=$tree/build
 build_game "$tree" "$build"
 package cmake --build . --target dist
@@ -95,6 +109,8 @@ package cpack -G DEB
 check_deb
 package cpack
 check_deb
+package cpack -G RPM
+check_rpm
 
 # The release, unpacked, is no git checkout: it refuses to make a source
 # release, and CPack's own (which would pack whatever lies in the tree) too.
