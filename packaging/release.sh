@@ -17,6 +17,7 @@
 # be in the release. Needs git, cmake, g++, g++-aarch64-linux-gnu,
 # g++-mingw-w64-x86-64-posix, dpkg-dev, rpm, tar and gzip.
 set -euo pipefail
+umask 022  # every file of a release readable by all, whoever makes it
 fail() { echo "release: $*" >&2; exit 1; }
 (($# == 1)) && [[ -n $1 ]] || { echo "usage: bash packaging/release.sh OUT" >&2; exit 2; }
 checkout=$(cd "$(dirname "$0")/.." && pwd -P)
