@@ -25,7 +25,9 @@ mkdir -p -- "$1"
 out=$(cd -- "$1" && pwd -P)
 [[ -z $(ls -A -- "$out") ]] || fail "$out is not empty: a release goes into a folder of its own"
 [[ $(git -C "$checkout" rev-parse --show-toplevel) == "$checkout" ]] || fail "$checkout is no git checkout"
-git -C "$checkout" diff --quiet HEAD -- || fail "changes in $checkout are not committed, so would not be released"
+# (Without optional locks git only reads the checkout, and refreshes no index.)
+changes=$(GIT_OPTIONAL_LOCKS=0 git -C "$checkout" status --porcelain --untracked-files=no)
+[[ -z $changes ]] || fail "changes in $checkout are not committed, so would not be released: $changes"
 
 scratch=$(mktemp -d) || fail "no scratch folder"
 [[ $scratch == /*/?* && -d $scratch && ! -L $scratch ]] || fail "mktemp gave no folder of its own: '$scratch'"
