@@ -68,7 +68,7 @@ dice-guess_${version}_arm64.deb"
 (cd "$out" && sha256sum --check --strict SHA256SUMS) > /dev/null || fail "sha256sum -c SHA256SUMS"
 
 # The source: the files of the commit, readable by all.
-git -C "$work/one/dice-guess" ls-files | sed "s|^|dice-guess-$version/|" | sort > "$work/tracked"
+git -C "$source" ls-tree -r --name-only "$commit" | sed "s|^|dice-guess-$version/|" | sort > "$work/tracked"
 tar --list --file="$out/dice-guess-$version.tar.gz" | grep -v '/$' | sort > "$work/packed"
 diff "$work/tracked" "$work/packed" || fail "the source tarball holds other files than the commit"
 ! tar --list --verbose --file="$out/dice-guess-$version.tar.gz" | grep -Ev '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) ' ||
