@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A static build gives a static-pie game or none: what cannot give one stops
+# the configuration with a message, flags that would undo it stop the build
+# with a message and leave no game, and as asked it gives a game with no
+# interpreter and no library, which plays.
+#   static_build_test.sh SOURCE_DIR
+# The row for Windows needs g++-mingw-w64-x86-64-posix and is left out,
+# saying so, without it.
+set -euo pipefail
+source=$(cd "$1" && pwd)
+source "$(dirname "$0")/work_folder.sh"
+source "$(dirname "$0")/game_texts.sh"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# cmake option | LDFLAGS | where it stops (configure, build), or plays | what the message says.
+cases=(
+  "-DDICE_GUESS_SANITIZE=ON||configure|cannot go with the sanitizers"
+  "-DDICE_GUESS_FUZZ=ON||configure|cannot go with the sanitizers"
+  "--toolchain=$source/cmake/mingw-w64-x86_64.cmake||configure|is for Linux"
+  "|-static-libstdc++|build|no static-pie game: it needs shared libraries"
+  "|-Wl,-z,norelro|build|no static-pie game: its relocations are not made read-only"
+  "|-Wl,-z,lazy|build|no static-pie game: its symbols are not bound at start"
+  "||plays|"
+)
+n=0
+for row in "${cases[@]}"; do
+  IFS='|' read -r option ldflags stops message <<< "$row"
+  if [[ $option == --toolchain=*mingw* ]] && ! command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
+    echo "left out, '$row': no mingw-w64 to configure a Windows build with"
+    continue
+  fi
+  n=$((n + 1))
+  build=$work/build$n
+  status=0
+  LDFLAGS=$ldflags cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DDICE_GUESS_STATIC=ON ${option:+"$option"} > "$work/log" 2>&1 || status=$?
+  if [[ $stops == configure ]]; then
+    ((status != 0)) || fail "'$row' configured"
+  else
+    ((status == 0)) || { cat "$work/log"; fail "'$row' did not configure"; }
+    cmake --build "$build" -j"$(nproc)" --target dice-guess > "$work/log" 2>&1 || status=$?
+  fi
+  log=$(tr -s ' \n' '  ' < "$work/log")  # CMake wraps its messages
+  if [[ $stops == plays ]]; then
+    ((status == 0)) || { cat "$work/log"; fail "'$row' did not build"; }
+    ! readelf --program-headers --dynamic --wide "$build/dice-guess" | grep -E 'INTERP|\(NEEDED\)' ||
+      fail "'$row' gave a game that needs a loader or libraries"
+    shown=$(printf '\xd9\xa3\nno\n' | "$build/dice-guess") || fail "'$row' gave a game that ended with $?"
+    [[ $(tail -n 1 <<< "$shown") == "${texts[replay_prompt]}${texts[ending]}" ]] || fail "'$row' gave a game that did not play: $shown"
+  else
+    ((status != 0)) || fail "'$row' built"
+    [[ $log == *"$message"* ]] || { cat "$work/log"; fail "'$row' stopped without saying '$message'"; }
+    [[ ! -e $build/dice-guess ]] || fail "'$row' left a game"
+  fi
+done
+echo "static build: a static-pie game, or a message and none"
