@@ -16,14 +16,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The Debian package: the architecture by Debian's name (dpkg would name the
-# build machine's). dpkg-shlibdeps reads what the game needs of the C library
-# from Debian's own arm64 libc6 (dpkg --add-architecture arm64, then
-# apt install libc6:arm64): its symbols file gives the oldest version that
-# has them, where the cross compiler's copy could only name its own.
+# build machine's), and where dpkg-shlibdeps finds the target's C library.
 # The RPM: the architecture by rpm's name (uname -m would say the build
 # machine's).
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE aarch64)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${cross_sysroot}/lib)
 
 find_program(QEMU_AARCH64 qemu-aarch64)
 if(QEMU_AARCH64)

@@ -38,6 +38,20 @@ endmacro()
 
 if(CPACK_GENERATOR STREQUAL "DEB")
   pack_components(manual deb)
+  # A cross build's C library is the cross compiler's copy, whose package
+  # names the dependency with its architecture ("libc6:arm64"); on the
+  # target it is plain libc6, as a native build says.
+  if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS)
+    set(scratch ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/shlibdeps)
+    file(MAKE_DIRECTORY ${scratch}/debian)
+    file(TOUCH ${scratch}/debian/control)
+    list(TRANSFORM CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS PREPEND -l OUTPUT_VARIABLE search)
+    execute_process(COMMAND dpkg-shlibdeps ${search} -O ${CPACK_DICE_GUESS_GAME} WORKING_DIRECTORY ${scratch}
+                    OUTPUT_VARIABLE substvars COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE "^shlibs:Depends=([^\n]*).*" "\\1" depends "${substvars}")
+    string(REPLACE ":${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}" "" CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  endif()
 endif()
 
 if(CPACK_GENERATOR STREQUAL "RPM")
