@@ -19,6 +19,7 @@ check_cxx_source_compiles("#include <string>
 int main(int argc, char**) { return std::string(argc, 'x').size() == 3; }" STATIC_PIE_LINKS)
 unset(CMAKE_REQUIRED_LINK_OPTIONS)
 if(NOT STATIC_PIE_LINKS)
+  unset(STATIC_PIE_LINKS CACHE)  # asked again once the toolchain is mended
   message(FATAL_ERROR "DICE_GUESS_STATIC: ${CMAKE_CXX_COMPILER} cannot link a static-pie program; it needs the "
                       "C library's start file for one (rcrt1.o) and static C and C++ runtime libraries")
 endif()
@@ -29,5 +30,6 @@ endif()
 target_link_options(dice-guess PRIVATE -static-pie)
 add_custom_command(TARGET dice-guess POST_BUILD
                    COMMAND ${CMAKE_COMMAND} -D readelf=${CMAKE_READELF} -D game=$<TARGET_FILE:dice-guess>
+                           -D build=${CMAKE_BINARY_DIR}
                            -P ${CMAKE_CURRENT_LIST_DIR}/check_static_game.cmake
                    VERBATIM)

@@ -8,34 +8,46 @@
 #   dice-guess-VERSION-win64.zip                for Windows
 #   SHA256SUMS                                  the checksums of them all
 #     bash packaging/release.sh OUT
-# OUT must be empty or not yet exist. Everything is built from the source
-# tarball, unpacked in a scratch folder of the script's own that goes at the
-# end, with HOME and TMPDIR there too: nothing is written outside OUT and that
-# folder, and no root is needed. Files are dated by packaging/changelog (or
+# OUT must be empty or not yet exist; it gets the files once all are made.
+# Everything is built from the source tarball, unpacked in a scratch folder
+# of the script's own that goes at the end, with HOME and TMPDIR there too,
+# and with no variable of the caller's but PATH, TMPDIR and SOURCE_DATE_EPOCH:
+# nothing is written outside OUT and that folder, no root is needed, and no
+# flag of the caller's gets in. Files are dated by packaging/changelog (or
 # SOURCE_DATE_EPOCH), so that the same commit gives the same files wherever
 # it is checked out. Changes not committed are refused, since they would not
-# be in the release. Needs git, cmake, g++, g++-aarch64-linux-gnu,
-# g++-mingw-w64-x86-64-posix, dpkg-dev, rpm, tar and gzip.
+# be released. Needs git, cmake, g++, g++-aarch64-linux-gnu,
+# g++-mingw-w64-x86-64-posix, binutils, dpkg-dev, file, rpm, tar, gzip and
+# zip.
 set -euo pipefail
-umask 022  # every file of a release readable by all, whoever makes it
+if [[ -z ${DICE_GUESS_RELEASE_ENVIRONMENT-} ]]; then
+  exec env -i DICE_GUESS_RELEASE_ENVIRONMENT=1 PATH="$PATH" ${TMPDIR+TMPDIR="$TMPDIR"} \
+    ${SOURCE_DATE_EPOCH+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} bash "$0" "$@"
+fi
+umask 022  # every file readable by all, whoever makes them
+export LC_ALL=C
 fail() { echo "release: $*" >&2; exit 1; }
 (($# == 1)) && [[ -n $1 ]] || { echo "usage: bash packaging/release.sh OUT" >&2; exit 2; }
+[[ ! -e $1 || -d $1 && -z $(ls -A -- "$1") ]] || fail "$1 is not an empty folder: a release goes into a folder of its own"
+out=$(realpath --canonicalize-missing -- "$1")
 checkout=$(cd "$(dirname "$0")/.." && pwd -P)
-mkdir -p -- "$1"
-out=$(cd -- "$1" && pwd -P)
-[[ -z $(ls -A -- "$out") ]] || fail "$out is not empty: a release goes into a folder of its own"
 [[ $(git -C "$checkout" rev-parse --show-toplevel) == "$checkout" ]] || fail "$checkout is no git checkout"
 # (Without optional locks git only reads the checkout, and refreshes no index.)
 changes=$(GIT_OPTIONAL_LOCKS=0 git -C "$checkout" status --porcelain --untracked-files=no)
 [[ -z $changes ]] || fail "changes in $checkout are not committed, so would not be released: $changes"
+if [[ -z ${SOURCE_DATE_EPOCH-} ]]; then
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$checkout/packaging/changelog" -STimestamp) ||
+    fail "the release is dated by dpkg-parsechangelog (dpkg-dev), or by SOURCE_DATE_EPOCH"
+fi
+[[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "SOURCE_DATE_EPOCH is no time in seconds: '$SOURCE_DATE_EPOCH'"
+export SOURCE_DATE_EPOCH
 
 scratch=$(mktemp -d) || fail "no scratch folder"
 [[ $scratch == /*/?* && -d $scratch && ! -L $scratch ]] || fail "mktemp gave no folder of its own: '$scratch'"
 trap 'rm -rf -- "$scratch"' EXIT
-mkdir "$scratch/home" "$scratch/tmp"
-export HOME=$scratch/home TMPDIR=$scratch/tmp LC_ALL=C
-: "${SOURCE_DATE_EPOCH:=$(dpkg-parsechangelog -l "$checkout/packaging/changelog" -STimestamp)}"
-export SOURCE_DATE_EPOCH
+mkdir "$scratch/home" "$scratch/tmp" "$scratch/out" "$scratch/stage"
+export HOME=$scratch/home TMPDIR=$scratch/tmp
+files=$scratch/out
 
 # Runs a step with its output in the log, shown if it fails.
 step() {
@@ -50,36 +62,52 @@ tarballs=("$scratch"/dist/dice-guess-*.tar.gz)
 ((${#tarballs[@]} == 1)) && [[ -f ${tarballs[0]} ]] || fail "the dist target made no one source tarball"
 release=$(basename "${tarballs[0]}" .tar.gz)
 step tar --extract --file="${tarballs[0]}" --directory="$scratch"
-cp -- "${tarballs[0]}" "$out/"
+cp -- "${tarballs[0]}" "$files/"
 cd "$scratch/$release"
 
-# The game alone, no tests, for each system.
+# The game alone, no tests, for each system; the packages of the
+# distributions by CPack.
 for preset in play aarch64 static aarch64-static windows; do
   step cmake --preset "$preset" -DBUILD_TESTING=OFF
   step cmake --build --preset "$preset" -j"$(nproc)"
 done
-for preset in deb rpm aarch64 aarch64-rpm windows; do
+for preset in deb rpm aarch64 aarch64-rpm; do
   step cpack --preset "$preset"
 done
-cp -- build/*.deb build/*.rpm build-aarch64/*.deb build-aarch64/*.rpm build-windows/"$release"-win64.zip "$out/"
+cp -- build/*.deb build/*.rpm build-aarch64/*.deb build-aarch64/*.rpm "$files/"
 
-# The static games: sorted, owned by root, readable by all, dated, and
-# compressed without a name or time, to come out the same each time.
+# What cmake --install puts in a folder NAME, from the build folder BUILD
+# (with the install options that follow), stripped and dated, to be packed.
+stage() {
+  local build=$1 name=$2
+  step cmake --install "$build" --strip --prefix "$scratch/stage/$name" "${@:3}"
+  find "$scratch/stage/$name" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
+}
+
+# The static games in tarballs: names sorted, owned by root, readable by
+# all, compressed without a name or time. The name tells the processor.
 for build in build-static build-aarch64-static; do
   machine=$(readelf --file-header "$build/dice-guess" | sed -n 's/^ *Machine: *//p')
   case $machine in
-    *X86-64) processor=x86_64 ;;
-    AArch64) processor=aarch64 ;;
+    *X86-64) name=$release-linux-x86_64 ;;
+    AArch64) name=$release-linux-aarch64 ;;
     *) fail "$build/dice-guess is for an unknown processor: $machine" ;;
   esac
-  name=$release-linux-$processor
-  step cmake --install "$build" --component tarball --prefix "$scratch/stage/$name"
+  stage "$build" "$name" --component tarball
   step tar --create --file="$scratch/stage/$name.tar" --directory="$scratch/stage" --sort=name --format=gnu \
-           --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" --mode=a+rX,go-w "$name"
-  gzip -9n < "$scratch/stage/$name.tar" > "$out/$name.tar.gz"
+           --owner=0 --group=0 --numeric-owner --mode=a+rX,go-w "$name"
+  gzip -9n < "$scratch/stage/$name.tar" > "$files/$name.tar.gz"
 done
 
-cd "$out"
-files=(*)
-sha256sum -- "${files[@]}" > SHA256SUMS
-echo "release: ${#files[@]} files and SHA256SUMS in $out"
+# The Windows game in a zip: names sorted, no owner, no folder entries,
+# times in UTC.
+name=$release-win64
+stage build-windows "$name"
+(cd "$scratch/stage" && find "$name" -type f | sort | TZ=UTC step zip -X -D -9 "$files/$name.zip" -@)
+
+cd "$files"
+made=(*)
+sha256sum -- "${made[@]}" > SHA256SUMS
+mkdir -p -- "$out"
+mv -- "$files"/* "$out"/
+echo "release: ${#made[@]} files and SHA256SUMS in $out"

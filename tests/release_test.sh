@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # Makes the release of the last commit twice, with packaging/release.sh as an
 # unprivileged user, from two clones in folders of different names and
-# depths, and checks what a player gets:
+# depths, under umasks 022 and 077, and checks what a player gets:
 # - both give the same SHA256SUMS, which holds every file and passes
 #   sha256sum -c; the first wrote nothing outside its folder and its scratch
-#   (traced with strace);
-# - the source tarball holds the files of the commit, readable by all;
+#   (traced with strace), and neither left its scratch behind;
+# - the source tarball holds the files of the commit, byte for byte; there
+#   the README's first command builds and plays the game, its second passes,
+#   and the script refuses to make a release, as it does with no folder,
+#   one not empty, or changes not committed;
+# - the amd64 Debian package is the one a git checkout makes;
 # - the static games have no interpreter and need no library, are PIE with
 #   relro and bind-now, and play: the x86-64 one in an empty root (a chroot
 #   holding only the game), the aarch64 one under qemu-aarch64 with no -L;
-# - the RPMs: License MIT, rpmlint finds no error but the missing signature,
-#   and installed with rpm --root into a scratch root, the game plays;
+# - the RPMs install with rpm --root into a scratch root, and the game plays;
+# - the zip holds the Windows game, its license and how to play, with no
+#   owner in it;
 # - every game shipped (both Debian packages, both RPMs, both tarballs and
 #   the Windows zip, under wine) plays a short game of guesses written in
 #   three scripts.
 #   tests/release_test.sh [SOURCE_DIR]
 # Run as root (the chroot and rpm --root need it); the release is made as
 # the user nobody. Needs what packaging/release.sh needs, and strace,
-# python3, qemu-user, rpmlint, wine and unzip. Changes not committed are
-# not in it.
+# python3, qemu-user, wine and what the README's test command needs.
+# Changes not committed are not in it.
 set -euo pipefail
 source=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,12 +36,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 version=1.0.0
 
 # Clones the commit into $1 and makes its release into $2 as the packager,
-# the first under strace.
+# the first under strace; the scratch folder must be gone after it.
 release() {
   local clone=$1 out=$2 trace=$work/release.trace
   git clone --quiet --no-checkout "$source" "$clone"
   git -C "$clone" checkout --quiet --detach "$commit"
-  mkdir -p "$out"
   hand_to_packager
   local traced=()
   if [[ ! -e $trace ]]; then traced=(strace -f -y -qq -o "$trace" -e trace="$(python3 "$here/writes_outside.py" --calls)"); fi
@@ -46,9 +50,10 @@ release() {
     cat "$work/outside"
     fail "the release changed (or tried to) what lies outside its folder and its scratch"
   fi
+  [[ -z $(ls -A "$work/tmp") ]] || fail "the release left in the temporary folder: $(ls -A "$work/tmp")"
 }
 release "$work/one/dice-guess" "$work/out"
-release "$work/the-other/clone/at/a/later/time/dice-guess" "$work/again"
+PACKAGER_UMASK=077 release "$work/the-other/clone/at/a/later/time/dice-guess" "$work/again"
 out=$work/out
 cat "$out/SHA256SUMS"
 diff "$out/SHA256SUMS" "$work/again/SHA256SUMS" || fail "two releases of $commit differ"
@@ -67,12 +72,59 @@ dice-guess_${version}_arm64.deb"
   fail "SHA256SUMS does not name every file"
 (cd "$out" && sha256sum --check --strict SHA256SUMS) > /dev/null || fail "sha256sum -c SHA256SUMS"
 
-# The source: the files of the commit, readable by all.
+# The source: the files of the commit, byte for byte, readable by all.
 git -C "$source" ls-tree -r --name-only "$commit" | sed "s|^|dice-guess-$version/|" | sort > "$work/tracked"
 tar --list --file="$out/dice-guess-$version.tar.gz" | grep -v '/$' | sort > "$work/packed"
 diff "$work/tracked" "$work/packed" || fail "the source tarball holds other files than the commit"
 ! tar --list --verbose --file="$out/dice-guess-$version.tar.gz" | grep -Ev '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) ' ||
   fail "the source tarball holds files that not everyone may read"
+mkdir "$work/unpacked"
+tar --extract --file="$out/dice-guess-$version.tar.gz" --directory="$work/unpacked"
+unpacked=$work/unpacked/dice-guess-$version
+diff --recursive --no-dereference --exclude=.git "$work/one/dice-guess" "$unpacked" ||
+  fail "the source tarball holds other bytes than the commit"
+hand_to_packager
+
+# In DIR, logged to DIR.log: runs the shell command COMMAND as the packager.
+in_tree() {
+  local dir=$1 command=$2
+  (cd "$dir" && packager bash -c "$command") >> "$dir.log" 2>&1 || { tail -n 60 "$dir.log"; fail "in $dir: $command"; }
+}
+# There, the README's two commands: the game builds and plays, the tests pass.
+play_command=$(bash "$here/readme_command.sh" play "$source/README.md")
+test_command=$(bash "$here/readme_command.sh" test "$source/README.md")
+in_tree "$unpacked" "printf '3\\nno\\n' | { $play_command; } > played.txt"
+[[ $(tail -n 1 "$unpacked/played.txt") == *"${texts[replay_prompt]}${texts[ending]}" ]] ||
+  fail "the README's first command played no game in the source tarball: $(cat "$unpacked/played.txt")"
+in_tree "$unpacked" "$test_command"
+# The Debian package of a git checkout, the release's to the byte.
+in_tree "$work/one/dice-guess" "cmake --preset play && cmake --build --preset play -j$(nproc) && cpack --preset deb"
+cmp "$work/one/dice-guess/build/dice-guess_${version}_amd64.deb" "$out/dice-guess_${version}_amd64.deb" ||
+  fail "the Debian package of a git checkout is not the release's"
+
+# What the script refuses, saying why, leaving no folder where it made none:
+# exit status | the folder, or none | what it says. The last rows run in a
+# clone with a change, and in the source tarball, which is no checkout.
+echo old > "$work/not-empty"
+packager mkdir "$work/full" && packager cp "$work/not-empty" "$work/full/"
+git clone --quiet --no-checkout "$source" "$work/changed"
+git -C "$work/changed" checkout --quiet --detach "$commit"
+echo "# a change" >> "$work/changed/README.md"
+hand_to_packager
+refusals=(
+  "$work/one/dice-guess|2||usage: bash packaging/release.sh OUT"
+  "$work/one/dice-guess|1|$work/full|is not an empty folder"
+  "$work/changed|1|$work/refused|are not committed, so would not be released"
+  "$unpacked|1|$work/refused|is no git checkout"
+)
+for row in "${refusals[@]}"; do
+  IFS='|' read -r tree status folder says <<< "$row"
+  got=0
+  said=$(cd "$tree" && packager bash packaging/release.sh ${folder:+"$folder"} 2>&1) || got=$?
+  ((got == status)) && [[ $said == *"$says"* ]] || fail "'$row': status $got, said: $said"
+  [[ ! -e $work/refused ]] || fail "'$row' made its folder"
+done
+[[ $(ls -A "$work/full") == not-empty ]] || fail "a refused release touched the folder that was not empty"
 
 # Plays three turns, guessing 3 in Arabic-Indic, Devanagari and fullwidth
 # digits, with the game's command $@; each turn's verdict must follow from
@@ -134,26 +186,27 @@ done
 plays "$work/deb-amd64/usr/games/dice-guess"
 plays qemu-aarch64 -L /usr/aarch64-linux-gnu "$work/deb-arm64/usr/games/dice-guess"
 
-# The RPMs: rpmlint, their license, and the game installed into a root of
-# the test's own.
+# The RPMs, installed into a root of the test's own (rpmlint and the
+# package's header are install_test.sh's).
 for arch in x86_64 aarch64; do
-  rpm=$out/dice-guess-$version-1.$arch.rpm
-  [[ $(rpm --query --package --queryformat '%{LICENSE}' "$rpm") == MIT ]] || fail "$rpm: not under the MIT license"
-  lint=$(rpmlint "$rpm" 2>&1) || true
-  errors=$(grep -E '^[^ ]+: E: ' <<< "$lint" | grep -v ' E: no-signature' || true)
-  [[ -z $errors ]] || { echo "$lint"; fail "rpmlint reports errors in $rpm"; }
-  grep -q '[0-9]\+ packages and [0-9]\+ specfiles checked' <<< "$lint" || { echo "$lint"; fail "rpmlint checked nothing"; }
   root=$work/rpm-root-$arch
   mkdir "$root"
   rpm --root "$root" --initdb
-  rpm --root "$root" --install --ignorearch --nodeps "$rpm" || fail "rpm --root could not install $rpm"
+  rpm --root "$root" --install --ignorearch --nodeps "$out/dice-guess-$version-1.$arch.rpm" ||
+    fail "rpm --root could not install the $arch RPM"
 done
 plays "$work/rpm-root-x86_64/usr/bin/dice-guess"
 plays qemu-aarch64 -L /usr/aarch64-linux-gnu "$work/rpm-root-aarch64/usr/bin/dice-guess"
 
 # The Windows zip, under wine in a prefix of the test's own, whose server
 # alone is stopped at the end.
-python3 -m zipfile -e "$out/dice-guess-$version-win64.zip" "$work/windows"
+zip=$out/dice-guess-$version-win64.zip
+[[ $(python3 -m zipfile -l "$zip" | awk 'NR > 1 { print $1 }') == "dice-guess-$version-win64/LICENSE.txt
+dice-guess-$version-win64/dice-guess.exe
+dice-guess-$version-win64/how-to-play.txt" ]] || fail "the zip holds: $(python3 -m zipfile -l "$zip")"
+# No extra field: no owner (0x7875) and no time but the entry's own (0x5455).
+! zipinfo -v "$zip" | grep -E 'subfield with ID 0x(7875|5455)' || fail "the zip names owners or times of its own"
+python3 -m zipfile -e "$zip" "$work/windows"
 export WINEPREFIX=$work/wine WINEDEBUG=-all
 trap 'wineserver -k 2> /dev/null || true; remove_work' EXIT
 mkdir -p "$WINEPREFIX"

@@ -5,21 +5,28 @@
 # interpreter and no library, which plays.
 #   static_build_test.sh SOURCE_DIR
 # The row for Windows needs g++-mingw-w64-x86-64-posix and is left out,
-# saying so, without it.
+# saying so, without it. A compiler that cannot link a static-pie program is
+# played by g++ behind a script that refuses -static-pie.
 set -euo pipefail
 source=$(cd "$1" && pwd)
 source "$(dirname "$0")/work_folder.sh"
 source "$(dirname "$0")/game_texts.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+no_static_pie=$work/no-static-pie-g++
+printf '#!/bin/sh\nfor a; do [ "$a" = -static-pie ] && exit 1; done\nexec g++ "$@"\n' > "$no_static_pie"
+chmod +x "$no_static_pie"
+
 # cmake option | LDFLAGS | where it stops (configure, build), or plays | what the message says.
 cases=(
+  "-DCMAKE_CXX_COMPILER=$no_static_pie||configure|cannot link a static-pie program"
   "-DDICE_GUESS_SANITIZE=ON||configure|cannot go with the sanitizers"
   "-DDICE_GUESS_FUZZ=ON||configure|cannot go with the sanitizers"
   "--toolchain=$source/cmake/mingw-w64-x86_64.cmake||configure|is for Linux"
   "|-static-libstdc++|build|no static-pie game: it needs shared libraries"
   "|-Wl,-z,norelro|build|no static-pie game: its relocations are not made read-only"
   "|-Wl,-z,lazy|build|no static-pie game: its symbols are not bound at start"
+  "|-Wl,-z,execstack|build|no static-pie game: its stack is executable"
   "||plays|"
 )
 n=0
@@ -43,8 +50,10 @@ for row in "${cases[@]}"; do
   log=$(tr -s ' \n' '  ' < "$work/log")  # CMake wraps its messages
   if [[ $stops == plays ]]; then
     ((status == 0)) || { cat "$work/log"; fail "'$row' did not build"; }
-    ! readelf --program-headers --dynamic --wide "$build/dice-guess" | grep -E 'INTERP|\(NEEDED\)' ||
-      fail "'$row' gave a game that needs a loader or libraries"
+    elf=$(readelf --file-header --program-headers --dynamic --wide "$build/dice-guess")
+    ! grep -E 'INTERP|\(NEEDED\)' <<< "$elf" || fail "'$row' gave a game that needs a loader or libraries"
+    grep -q 'Type: *DYN ' <<< "$elf" && grep -q GNU_RELRO <<< "$elf" && grep -qE '\(FLAGS\).*BIND_NOW' <<< "$elf" ||
+      fail "'$row' gave a game that is not PIE with relro and bind-now"
     shown=$(printf '\xd9\xa3\nno\n' | "$build/dice-guess") || fail "'$row' gave a game that ended with $?"
     [[ $(tail -n 1 <<< "$shown") == "${texts[replay_prompt]}${texts[ending]}" ]] || fail "'$row' gave a game that did not play: $shown"
   else
