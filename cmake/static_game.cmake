@@ -6,7 +6,8 @@
 if(WIN32)
   message(FATAL_ERROR "DICE_GUESS_STATIC is for Linux: the Windows game needs no DLL beyond the system's already")
 endif()
-if(DICE_GUESS_SANITIZE OR DICE_GUESS_FUZZ)
+if(DICE_GUESS_SANITIZE OR DICE_GUESS_FUZZ OR "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES
+   "-fsanitize=[^ ]*(address|leak|thread|memory)")
   message(FATAL_ERROR "DICE_GUESS_STATIC cannot go with the sanitizers, whose runtime is a shared library")
 endif()
 if(NOT CMAKE_READELF)
@@ -20,8 +21,9 @@ int main(int argc, char**) { return std::string(argc, 'x').size() == 3; }" STATI
 unset(CMAKE_REQUIRED_LINK_OPTIONS)
 if(NOT STATIC_PIE_LINKS)
   unset(STATIC_PIE_LINKS CACHE)  # asked again once the toolchain is mended
-  message(FATAL_ERROR "DICE_GUESS_STATIC: ${CMAKE_CXX_COMPILER} cannot link a static-pie program; it needs the "
-                      "C library's start file for one (rcrt1.o) and static C and C++ runtime libraries")
+  message(FATAL_ERROR "DICE_GUESS_STATIC: ${CMAKE_CXX_COMPILER} cannot link a static-pie program with these "
+                      "flags; it needs the C library's start file for one (rcrt1.o), static C and C++ runtime "
+                      "libraries, and no flag against it, such as -fno-PIE or -static")
 endif()
 
 # Last on the line, after the -pie that would make the game dynamic again;

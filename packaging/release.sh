@@ -11,9 +11,10 @@
 # OUT must be empty or not yet exist; it gets the files once all are made.
 # Everything is built from the source tarball, unpacked in a scratch folder
 # of the script's own that goes at the end, with HOME and TMPDIR there too,
-# and with no variable of the caller's but PATH, TMPDIR and SOURCE_DATE_EPOCH:
-# nothing is written outside OUT and that folder, no root is needed, and no
-# flag of the caller's gets in. Files are dated by packaging/changelog (or
+# and with no variable of the caller's but PATH, TMPDIR and SOURCE_DATE_EPOCH
+# and no git configuration but the checkout's own: nothing is written
+# outside OUT and that folder, no root is needed, and no flag or setting of
+# the caller's gets in. Files are dated by packaging/changelog (or
 # SOURCE_DATE_EPOCH), so that the same commit gives the same files wherever
 # it is checked out. Changes not committed are refused, since they would not
 # be released. Needs git, cmake, g++, g++-aarch64-linux-gnu,
@@ -25,12 +26,15 @@ if [[ -z ${DICE_GUESS_RELEASE_ENVIRONMENT-} ]]; then
     ${SOURCE_DATE_EPOCH+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} bash "$0" "$@"
 fi
 umask 022  # every file readable by all, whoever makes them
-export LC_ALL=C
+export LC_ALL=C TZ=UTC
 fail() { echo "release: $*" >&2; exit 1; }
-(($# == 1)) && [[ -n $1 ]] || { echo "usage: bash packaging/release.sh OUT" >&2; exit 2; }
+(($# == 1)) && [[ -n $1 && $1 != *$'\n'* ]] || { echo "usage: bash packaging/release.sh OUT" >&2; exit 2; }
 [[ ! -e $1 || -d $1 && -z $(ls -A -- "$1") ]] || fail "$1 is not an empty folder: a release goes into a folder of its own"
 out=$(realpath --canonicalize-missing -- "$1")
 checkout=$(cd "$(dirname "$0")/.." && pwd -P)
+# Git reads no configuration of the system's or the caller's, and trusts
+# the checkout whose script this is, whoever owns it.
+export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0=$checkout
 [[ $(git -C "$checkout" rev-parse --show-toplevel) == "$checkout" ]] || fail "$checkout is no git checkout"
 # (Without optional locks git only reads the checkout, and refreshes no index.)
 changes=$(GIT_OPTIONAL_LOCKS=0 git -C "$checkout" status --porcelain --untracked-files=no)
@@ -42,9 +46,13 @@ fi
 [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "SOURCE_DATE_EPOCH is no time in seconds: '$SOURCE_DATE_EPOCH'"
 export SOURCE_DATE_EPOCH
 
-scratch=$(mktemp -d) || fail "no scratch folder"
-[[ $scratch == /*/?* && -d $scratch && ! -L $scratch ]] || fail "mktemp gave no folder of its own: '$scratch'"
+[[ -z ${TMPDIR-} || $TMPDIR == /* ]] || fail "TMPDIR must be an absolute path: '$TMPDIR'"
+scratch=$(mktemp -d -t dice-guess-release.XXXXXXXXXX) || fail "no scratch folder"
+[[ $scratch == /*dice-guess-release.?????????? && -d $scratch && ! -L $scratch ]] ||
+  fail "mktemp gave no folder of its own: '$scratch'"
 trap 'rm -rf -- "$scratch"' EXIT
+# CPack and rpmbuild cannot build in such a folder.
+[[ $scratch != *[][*?[:space:]]* ]] || fail "no release can be built under '$scratch': give TMPDIR a plainer path"
 mkdir "$scratch/home" "$scratch/tmp" "$scratch/out" "$scratch/stage"
 export HOME=$scratch/home TMPDIR=$scratch/tmp
 files=$scratch/out
@@ -100,10 +108,10 @@ for build in build-static build-aarch64-static; do
 done
 
 # The Windows game in a zip: names sorted, no owner, no folder entries,
-# times in UTC.
+# times in UTC (TZ above).
 name=$release-win64
 stage build-windows "$name"
-(cd "$scratch/stage" && find "$name" -type f | sort | TZ=UTC step zip -X -D -9 "$files/$name.zip" -@)
+(cd "$scratch/stage" && find "$name" -type f | sort | step zip -X -D -9 "$files/$name.zip" -@)
 
 cd "$files"
 made=(*)

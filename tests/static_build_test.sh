@@ -22,6 +22,8 @@ cases=(
   "-DCMAKE_CXX_COMPILER=$no_static_pie||configure|cannot link a static-pie program"
   "-DDICE_GUESS_SANITIZE=ON||configure|cannot go with the sanitizers"
   "-DDICE_GUESS_FUZZ=ON||configure|cannot go with the sanitizers"
+  "|-fsanitize=address|configure|cannot go with the sanitizers"
+  "-DCMAKE_CXX_FLAGS=-fsanitize=leak||configure|cannot go with the sanitizers"
   "--toolchain=$source/cmake/mingw-w64-x86_64.cmake||configure|is for Linux"
   "|-static-libstdc++|build|no static-pie game: it needs shared libraries"
   "|-Wl,-z,norelro|build|no static-pie game: its relocations are not made read-only"
