@@ -197,11 +197,12 @@ CHANGELOG
     [[ $(query '%{DESCRIPTION}') == "$(tail -n +2 <<< "$debian" | sed 's/^ //; s/^\.$//')" ]] ||
       fail "description: $(query '%{DESCRIPTION}') / $debian"
     [[ $(query '%{DESCRIPTION}') == "Each turn the game rolls a six-sided die"* ]] || fail "no description: $(query '%{DESCRIPTION}')"
-    # What rpm found the game to need: the C library and its loader, of
-    # version 2.35 at most, as the Debian package says.
+    # What rpm found the game to need: the C library (with libc++, its
+    # mathematics part too) and its loader, of version 2.35 at most, as the
+    # Debian package says.
     requires=$(rpm -qp --requires "$package")
     grep -qxF 'libc.so.6()(64bit)' <<< "$requires" || fail "no dependency on the C library: $requires"
-    ! grep -vxE '(libc\.so\.6|ld-linux-[a-z0-9-]+\.so\.[0-9])\((GLIBC_[0-9.]+)?\)\(64bit\)|rtld\(GNU_HASH\)|rpmlib\(.*' <<< "$requires" ||
+    ! grep -vxE '(libc\.so\.6|libm\.so\.6|ld-linux-[a-z0-9-]+\.so\.[0-9])\((GLIBC_[0-9.]+)?\)\(64bit\)|rtld\(GNU_HASH\)|rpmlib\(.*' <<< "$requires" ||
       fail "needs more than the C library: $requires"
     newest=$(grep -o 'GLIBC_[0-9.]*' <<< "$requires" | sort -uV | tail -n 1)
     dpkg --compare-versions "${newest#GLIBC_}" le 2.35 || fail "needs the C library of $newest"
