@@ -6,8 +6,9 @@
 if(WIN32)
   message(FATAL_ERROR "DICE_GUESS_STATIC is for Linux: the Windows game needs no DLL beyond the system's already")
 endif()
-if(DICE_GUESS_SANITIZE OR DICE_GUESS_FUZZ OR "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES
-   "-fsanitize=[^ ]*(address|leak|thread|memory)")
+string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+set(flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}} ${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${config}}")
+if(DICE_GUESS_SANITIZE OR DICE_GUESS_FUZZ OR flags MATCHES "-fsanitize=[^ ]*(address|leak|thread|memory|undefined)")
   message(FATAL_ERROR "DICE_GUESS_STATIC cannot go with the sanitizers, whose runtime is a shared library")
 endif()
 if(NOT CMAKE_READELF)

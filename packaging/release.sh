@@ -21,10 +21,13 @@
 # g++-mingw-w64-x86-64-posix, binutils, dpkg-dev, file, rpm, tar, gzip and
 # zip.
 set -euo pipefail
-if [[ -z ${DICE_GUESS_RELEASE_ENVIRONMENT-} ]]; then
-  exec env -i DICE_GUESS_RELEASE_ENVIRONMENT=1 PATH="$PATH" ${TMPDIR+TMPDIR="$TMPDIR"} \
+# Started again in an environment of its own, marked by this process's id,
+# which exec keeps.
+if [[ ${DICE_GUESS_RELEASE_ENVIRONMENT-} != "$$" ]]; then
+  exec env -i DICE_GUESS_RELEASE_ENVIRONMENT=$$ PATH="$PATH" ${TMPDIR+TMPDIR="$TMPDIR"} \
     ${SOURCE_DATE_EPOCH+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} bash "$0" "$@"
 fi
+unset DICE_GUESS_RELEASE_ENVIRONMENT
 umask 022  # every file readable by all, whoever makes them
 export LC_ALL=C TZ=UTC
 fail() { echo "release: $*" >&2; exit 1; }
@@ -51,8 +54,8 @@ scratch=$(mktemp -d -t dice-guess-release.XXXXXXXXXX) || fail "no scratch folder
 [[ $scratch == /*dice-guess-release.?????????? && -d $scratch && ! -L $scratch ]] ||
   fail "mktemp gave no folder of its own: '$scratch'"
 trap 'rm -rf -- "$scratch"' EXIT
-# CPack and rpmbuild cannot build in such a folder.
-[[ $scratch != *[][*?[:space:]]* ]] || fail "no release can be built under '$scratch': give TMPDIR a plainer path"
+# CPack and rpmbuild build only where the path has no space, ; or the like.
+[[ $scratch =~ ^[A-Za-z0-9/._+-]+$ ]] || fail "no release can be built under '$scratch': give TMPDIR a plainer path"
 mkdir "$scratch/home" "$scratch/tmp" "$scratch/out" "$scratch/stage"
 export HOME=$scratch/home TMPDIR=$scratch/tmp
 files=$scratch/out
@@ -116,6 +119,8 @@ stage build-windows "$name"
 cd "$files"
 made=(*)
 sha256sum -- "${made[@]}" > SHA256SUMS
+[[ ! -e $out || -z $(ls -A -- "$out") ]] || fail "$out was filled while the release was made"
 mkdir -p -- "$out"
-mv -- "$files"/* "$out"/
+mv --no-clobber -- "$files"/* "$out"/
+[[ -z $(ls -A -- "$files") ]] || fail "not every file could be moved into $out"
 echo "release: ${#made[@]} files and SHA256SUMS in $out"

@@ -39,7 +39,7 @@ version=1.0.0
 # the first under strace; the scratch folder must be gone after it.
 release() {
   local clone=$1 out=$2 trace=$work/release.trace
-  git clone --quiet --no-checkout "$source" "$clone"
+  git clone --quiet --no-hardlinks --no-checkout "$source" "$clone"  # its own files, to give to the packager
   git -C "$clone" checkout --quiet --detach "$commit"
   hand_to_packager
   local traced=()
@@ -54,6 +54,8 @@ release() {
 }
 release "$work/one/dice-guess" "$work/out"
 PACKAGER_UMASK=077 release "$work/the-other/clone/at/a/later/time/dice-guess" "$work/again"
+[[ -z $(find "$work/again" \( -type f ! -perm 644 \) -o \( -type d ! -perm 755 \)) ]] ||
+  fail "under umask 077 the release is not readable by all: $(ls -lA "$work/again")"
 out=$work/out
 cat "$out/SHA256SUMS"
 diff "$out/SHA256SUMS" "$work/again/SHA256SUMS" || fail "two releases of $commit differ"
@@ -91,8 +93,8 @@ in_tree() {
   (cd "$dir" && packager bash -c "$command") >> "$dir.log" 2>&1 || { tail -n 60 "$dir.log"; fail "in $dir: $command"; }
 }
 # There, the README's two commands: the game builds and plays, the tests pass.
-play_command=$(bash "$here/readme_command.sh" play "$source/README.md")
-test_command=$(bash "$here/readme_command.sh" test "$source/README.md")
+play_command=$(bash "$here/readme_command.sh" play "$unpacked/README.md")
+test_command=$(bash "$here/readme_command.sh" test "$unpacked/README.md")
 in_tree "$unpacked" "printf '3\\nno\\n' | { $play_command; } > played.txt"
 [[ $(tail -n 1 "$unpacked/played.txt") == *"${texts[replay_prompt]}${texts[ending]}" ]] ||
   fail "the README's first command played no game in the source tarball: $(cat "$unpacked/played.txt")"
@@ -102,27 +104,42 @@ in_tree "$work/one/dice-guess" "cmake --preset play && cmake --build --preset pl
 cmp "$work/one/dice-guess/build/dice-guess_${version}_amd64.deb" "$out/dice-guess_${version}_amd64.deb" ||
   fail "the Debian package of a git checkout is not the release's"
 
-# What the script refuses, saying why, leaving no folder where it made none:
-# exit status | the folder, or none | what it says. The last rows run in a
-# clone with a change, and in the source tarball, which is no checkout.
+# What the script refuses, saying why, leaving no folder where it made none
+# and nothing in the temporary folder: where it runs | its environment |
+# exit status | the folder, or none | what it says. Among them a clone with
+# a change, the source tarball, which is no checkout, and a zip that fails
+# once everything else is made.
 echo old > "$work/not-empty"
 packager mkdir "$work/full" && packager cp "$work/not-empty" "$work/full/"
-git clone --quiet --no-checkout "$source" "$work/changed"
+git clone --quiet --no-hardlinks --no-checkout "$source" "$work/changed"
 git -C "$work/changed" checkout --quiet --detach "$commit"
 echo "# a change" >> "$work/changed/README.md"
+mkdir -p "$work/stub" "$work/tmp;x"
+printf '#!/bin/sh\nexit 1\n' > "$work/stub/zip"
+chmod +x "$work/stub/zip"
 hand_to_packager
+clone=$work/one/dice-guess
 refusals=(
-  "$work/one/dice-guess|2||usage: bash packaging/release.sh OUT"
-  "$work/one/dice-guess|1|$work/full|is not an empty folder"
-  "$work/changed|1|$work/refused|are not committed, so would not be released"
-  "$unpacked|1|$work/refused|is no git checkout"
+  "$clone||2||usage: bash packaging/release.sh OUT"
+  "$clone||2|a folder whose name ends in a line break|usage: bash packaging/release.sh OUT"
+  "$clone||1|$work/full|is not an empty folder"
+  "$work/changed||1|$work/refused|are not committed, so would not be released"
+  "$unpacked||1|$work/refused|is no git checkout"
+  "$clone|SOURCE_DATE_EPOCH=yesterday|1|$work/refused|SOURCE_DATE_EPOCH is no time in seconds"
+  "$clone|TMPDIR=tmp|1|$work/refused|TMPDIR must be an absolute path"
+  "$clone|TMPDIR=$work/tmp;x|1|$work/refused|no release can be built under"
+  "$clone|PATH=$work/stub:$PATH|1|$work/refused|failed: zip"
 )
 for row in "${refusals[@]}"; do
-  IFS='|' read -r tree status folder says <<< "$row"
+  IFS='|' read -r tree environment status folder says <<< "$row"
+  if [[ $folder == "a folder whose name ends in a line break" ]]; then folder=$work/refused$'\n'; fi
   got=0
-  said=$(cd "$tree" && packager bash packaging/release.sh ${folder:+"$folder"} 2>&1) || got=$?
+  said=$(cd "$tree" && packager env ${environment:+"$environment"} bash packaging/release.sh ${folder:+"$folder"} 2>&1) ||
+    got=$?
   ((got == status)) && [[ $said == *"$says"* ]] || fail "'$row': status $got, said: $said"
   [[ ! -e $work/refused ]] || fail "'$row' made its folder"
+  [[ ! -e $work/refused$'\n' ]] || fail "'$row' made a folder"
+  [[ -z $(ls -A "$work/tmp") && -z $(ls -A "$work/tmp;x") ]] || fail "'$row' left: $(ls -A "$work/tmp" "$work/tmp;x")"
 done
 [[ $(ls -A "$work/full") == not-empty ]] || fail "a refused release touched the folder that was not empty"
 
@@ -154,8 +171,8 @@ plays() {
 # The static games: what the tarball holds, and the game itself.
 for processor in x86_64 aarch64; do
   name=dice-guess-$version-linux-$processor
-  day=$(date -u -d "@$(dpkg-parsechangelog -l "$source/packaging/changelog" -STimestamp)" '+%Y-%m-%d %H:%M')
-  listing=$(tar --list --verbose --file="$out/$name.tar.gz" | awk '{ print $1, $2, $4, $5, $6 }')
+  day=$(date -u -d "@${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$unpacked/packaging/changelog" -STimestamp)}" '+%Y-%m-%d %H:%M')
+  listing=$(tar --utc --list --verbose --file="$out/$name.tar.gz" | awk '{ print $1, $2, $4, $5, $6 }')
   [[ $listing == "drwxr-xr-x 0/0 $day $name/
 -rw-r--r-- 0/0 $day $name/LICENSE
 -rwxr-xr-x 0/0 $day $name/dice-guess
@@ -169,7 +186,7 @@ for processor in x86_64 aarch64; do
   ! grep -qE 'INTERP|\(NEEDED\)' <<< "$elf" || fail "$name: asks for a loader or libraries"
   grep -q 'GNU_RELRO' <<< "$elf" || fail "$name: no relro"
   grep -qE '\(FLAGS\).*BIND_NOW' <<< "$elf" || fail "$name: not bound now"
-  cmp "$work/$processor/$name/LICENSE" "$source/LICENSE" || fail "$name: another LICENSE"
+  cmp "$work/$processor/$name/LICENSE" "$unpacked/LICENSE" || fail "$name: another LICENSE"
 done
 # An empty root but for the game: no loader, no library, no /dev.
 mkdir "$work/empty-root"
@@ -204,8 +221,15 @@ zip=$out/dice-guess-$version-win64.zip
 [[ $(python3 -m zipfile -l "$zip" | awk 'NR > 1 { print $1 }') == "dice-guess-$version-win64/LICENSE.txt
 dice-guess-$version-win64/dice-guess.exe
 dice-guess-$version-win64/how-to-play.txt" ]] || fail "the zip holds: $(python3 -m zipfile -l "$zip")"
-# No extra field: no owner (0x7875) and no time but the entry's own (0x5455).
-! zipinfo -v "$zip" | grep -E 'subfield with ID 0x(7875|5455)' || fail "the zip names owners or times of its own"
+# No extra field (no owner, no time of its own), and each entry dated by the
+# changelog in UTC, to the two seconds a zip's time can tell.
+python3 - "$zip" "${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$unpacked/packaging/changelog" -STimestamp)}" <<'PY' ||
+import sys, time, zipfile
+day = time.gmtime(int(sys.argv[2]) // 2 * 2)[:6]
+entries = zipfile.ZipFile(sys.argv[1]).infolist()
+sys.exit(any(entry.extra or entry.date_time != day for entry in entries))
+PY
+  fail "the zip names owners or times of its own, or is not dated by the changelog in UTC"
 python3 -m zipfile -e "$zip" "$work/windows"
 export WINEPREFIX=$work/wine WINEDEBUG=-all
 trap 'wineserver -k 2> /dev/null || true; remove_work' EXIT

@@ -64,4 +64,15 @@ for row in "${cases[@]}"; do
     [[ ! -e $build/dice-guess ]] || fail "'$row' left a game"
   fi
 done
+# Whatever the build tool, the check removes a game it refuses itself, but
+# never a file outside the build folder, however its path is written.
+mkdir -p "$work/check/build" "$work/check/elsewhere"
+cp /bin/true "$work/check/build/dice-guess"  # dynamic, so refused
+cp /bin/true "$work/check/elsewhere/dice-guess"
+for game in "$work/check/build/dice-guess" "$work/check/build/../elsewhere/dice-guess"; do
+  ! cmake -D readelf=readelf -D game="$game" -D build="$work/check/build" -P "$source/cmake/check_static_game.cmake" \
+    > "$work/log" 2>&1 || fail "the check took $game, a dynamic program"
+done
+[[ ! -e $work/check/build/dice-guess ]] || fail "the check left the game it refused"
+[[ -e $work/check/elsewhere/dice-guess ]] || fail "the check removed a file outside the build folder"
 echo "static build: a static-pie game, or a message and none"
