@@ -7,6 +7,11 @@ endif()
 if(NOT CPACK_INSTALL_CMAKE_PROJECTS)
   message(FATAL_ERROR "The source release is made by git: cmake --build BUILD --target dist")
 endif()
+# The distributions' packages carry the game linked as their own programs
+# are, against their C library; the static game goes in a tarball.
+if(CPACK_DICE_GUESS_STATIC)
+  message(FATAL_ERROR "A static build makes no package: packaging/release.sh packs its game in a tarball")
+endif()
 
 # Dated by the newest entry of the changelog, as Debian dates a package,
 # unless the caller set SOURCE_DATE_EPOCH: CPack dates the files and the
@@ -18,12 +23,6 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
     message(FATAL_ERROR "Packages are dated by dpkg-parsechangelog (Debian: dpkg-dev), or by SOURCE_DATE_EPOCH")
   endif()
   set(ENV{SOURCE_DATE_EPOCH} ${date})
-endif()
-
-# The distributions' packages carry the game linked as their own programs
-# are, against their C library; the static game goes in a tarball.
-if(CPACK_DICE_GUESS_STATIC)
-  message(FATAL_ERROR "A static build makes no package: packaging/release.sh packs its game in a tarball")
 endif()
 
 # The files laid out for a package: the components of CMakeLists.txt that it

@@ -290,9 +290,10 @@ TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
     ASSERT_EQ(::fcntl(answers[0], F_SETFL, O_NONBLOCK), 0);
     int count_pipe[2];
     ASSERT_EQ(::pipe(count_pipe), 0);
-    const bool counted = can_preload("the count of waits");
     std::optional<failing_calls> counting;
-    if (counted) counting.emplace().set("DICE_GUESS_POLL_COUNT_FD", std::to_string(count_pipe[1]));
+    if (can_preload("the count of waits")) {
+        counting.emplace().set("DICE_GUESS_POLL_COUNT_FD", std::to_string(count_pipe[1]));
+    }
     std::FILE* out_file = std::tmpfile();
     std::FILE* err_file = std::tmpfile();
     const pid_t pid = ::fork();
@@ -316,7 +317,7 @@ TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
     long cpu_ms = 0;
     EXPECT_EQ(status_of(pid, nullptr, &cpu_ms), 0);
     EXPECT_LT(cpu_ms, 500) << "the game spun through a second of waiting";
-    if (counted) {
+    if (counting) {
         char digits[24] = {};
         ASSERT_GT(::read(count_pipe[0], digits, sizeof digits - 1), 0) << "the counting library was not loaded";
         EXPECT_LE(std::atoi(digits), 2) << "waits for two answers";

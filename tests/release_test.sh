@@ -34,6 +34,7 @@ source "$here/game_texts.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 ((EUID == 0)) || fail "run as root: the empty root and rpm --root need it"
 version=1.0.0
+clone=$work/one/dice-guess
 
 # Clones the commit into $1 and makes its release into $2 as the packager,
 # the first under strace; the scratch folder must be gone after it.
@@ -52,7 +53,7 @@ release() {
   fi
   [[ -z $(ls -A "$work/tmp") ]] || fail "the release left in the temporary folder: $(ls -A "$work/tmp")"
 }
-release "$work/one/dice-guess" "$work/out"
+release "$clone" "$work/out"
 PACKAGER_UMASK=077 release "$work/the-other/clone/at/a/later/time/dice-guess" "$work/again"
 [[ -z $(find "$work/again" \( -type f ! -perm 644 \) -o \( -type d ! -perm 755 \)) ]] ||
   fail "under umask 077 the release is not readable by all: $(ls -lA "$work/again")"
@@ -83,9 +84,11 @@ diff "$work/tracked" "$work/packed" || fail "the source tarball holds other file
 mkdir "$work/unpacked"
 tar --extract --file="$out/dice-guess-$version.tar.gz" --directory="$work/unpacked"
 unpacked=$work/unpacked/dice-guess-$version
-diff --recursive --no-dereference --exclude=.git "$work/one/dice-guess" "$unpacked" ||
+diff --recursive --no-dereference --exclude=.git "$clone" "$unpacked" ||
   fail "the source tarball holds other bytes than the commit"
 hand_to_packager
+# When the release is dated, in seconds.
+epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$unpacked/packaging/changelog" -STimestamp)}
 
 # In DIR, logged to DIR.log: runs the shell command COMMAND as the packager.
 in_tree() {
@@ -100,8 +103,8 @@ in_tree "$unpacked" "printf '3\\nno\\n' | { $play_command; } > played.txt"
   fail "the README's first command played no game in the source tarball: $(cat "$unpacked/played.txt")"
 in_tree "$unpacked" "$test_command"
 # The Debian package of a git checkout, the release's to the byte.
-in_tree "$work/one/dice-guess" "cmake --preset play && cmake --build --preset play -j$(nproc) && cpack --preset deb"
-cmp "$work/one/dice-guess/build/dice-guess_${version}_amd64.deb" "$out/dice-guess_${version}_amd64.deb" ||
+in_tree "$clone" "cmake --preset play && cmake --build --preset play -j$(nproc) && cpack --preset deb"
+cmp "$clone/build/dice-guess_${version}_amd64.deb" "$out/dice-guess_${version}_amd64.deb" ||
   fail "the Debian package of a git checkout is not the release's"
 
 # What the script refuses, saying why, leaving no folder where it made none
@@ -118,7 +121,6 @@ mkdir -p "$work/stub" "$work/tmp;x"
 printf '#!/bin/sh\nexit 1\n' > "$work/stub/zip"
 chmod +x "$work/stub/zip"
 hand_to_packager
-clone=$work/one/dice-guess
 refusals=(
   "$clone||2||usage: bash packaging/release.sh OUT"
   "$clone||2|a folder whose name ends in a line break|usage: bash packaging/release.sh OUT"
@@ -171,7 +173,7 @@ plays() {
 # The static games: what the tarball holds, and the game itself.
 for processor in x86_64 aarch64; do
   name=dice-guess-$version-linux-$processor
-  day=$(date -u -d "@${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$unpacked/packaging/changelog" -STimestamp)}" '+%Y-%m-%d %H:%M')
+  day=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
   listing=$(tar --utc --list --verbose --file="$out/$name.tar.gz" | awk '{ print $1, $2, $4, $5, $6 }')
   [[ $listing == "drwxr-xr-x 0/0 $day $name/
 -rw-r--r-- 0/0 $day $name/LICENSE
@@ -223,7 +225,7 @@ dice-guess-$version-win64/dice-guess.exe
 dice-guess-$version-win64/how-to-play.txt" ]] || fail "the zip holds: $(python3 -m zipfile -l "$zip")"
 # No extra field (no owner, no time of its own), and each entry dated by the
 # changelog in UTC, to the two seconds a zip's time can tell.
-python3 - "$zip" "${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$unpacked/packaging/changelog" -STimestamp)}" <<'PY' ||
+python3 - "$zip" "$epoch" <<'PY' ||
 import sys, time, zipfile
 day = time.gmtime(int(sys.argv[2]) // 2 * 2)[:6]
 entries = zipfile.ZipFile(sys.argv[1]).infolist()
