@@ -5,9 +5,10 @@
 #   windows_icon_test.sh ICON
 # Skipped (77) where rsvg-convert or icotool is missing.
 set -euo pipefail
+(($# == 1)) || { echo "usage: windows_icon_test.sh ICON" >&2; exit 2; }
 icon=$1
-for tool in rsvg-convert icotool; do
-  command -v "$tool" > /dev/null || { echo "SKIP: no $tool (librsvg2-bin, icoutils)"; exit 77; }
+for tool in rsvg-convert:librsvg2-bin icotool:icoutils; do
+  command -v "${tool%:*}" > /dev/null || { echo "SKIP: no ${tool%:*} (Debian's ${tool#*:})"; exit 77; }
 done
 source "$(dirname "$0")/work_folder.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -7,9 +7,10 @@
 #   windows_resources_test.sh GAME.exe WINDRES VERSION NAME VENDOR SUMMARY LICENSE ICON
 # Skipped (77) where wrestool, icotool or xmllint is missing.
 set -euo pipefail
+(($# == 8)) || { echo "usage: windows_resources_test.sh GAME.exe WINDRES VERSION NAME VENDOR SUMMARY LICENSE ICON" >&2; exit 2; }
 exe=$1 windres=$2 version=$3 name=$4 vendor=$5 summary=$6 license=$7 icon=$8
-for tool in wrestool icotool xmllint; do
-  command -v "$tool" > /dev/null || { echo "SKIP: no $tool (icoutils, libxml2-utils)"; exit 77; }
+for tool in wrestool:icoutils icotool:icoutils xmllint:libxml2-utils; do
+  command -v "${tool%:*}" > /dev/null || { echo "SKIP: no ${tool%:*} (Debian's ${tool#*:})"; exit 77; }
 done
 source "$(dirname "$0")/work_folder.sh"
 failures=0
