@@ -7,7 +7,8 @@
 #   windows_resources_test.sh GAME.exe WINDRES VERSION NAME VENDOR SUMMARY LICENSE ICON
 # Skipped (77) where wrestool, icotool or xmllint is missing.
 set -euo pipefail
-(($# == 8)) || { echo "usage: windows_resources_test.sh GAME.exe WINDRES VERSION NAME VENDOR SUMMARY LICENSE ICON" >&2; exit 2; }
+usage="usage: windows_resources_test.sh GAME.exe WINDRES VERSION NAME VENDOR SUMMARY LICENSE ICON"
+(($# == 8)) || { echo "$usage" >&2; exit 2; }
 exe=$1 windres=$2 version=$3 name=$4 vendor=$5 summary=$6 license=$7 icon=$8
 for tool in wrestool:icoutils icotool:icoutils xmllint:libxml2-utils; do
   command -v "${tool%:*}" > /dev/null || { echo "SKIP: no ${tool%:*} (Debian's ${tool#*:})"; exit 77; }
@@ -22,9 +23,8 @@ groups=$(wrestool --list --type=14 "$exe")
 wrestool --extract --type=14 --name=1 "$exe" > "$work/group.ico"
 # wrestool pads the icon file it makes with zeros.
 size=$(stat -c %s "$icon")
-if ! cmp -s -n "$size" "$work/group.ico" "$icon" || [[ -n $(tail -c +$((size + 1)) "$work/group.ico" | tr -d '\0') ]]; then
-  fail "the program's icon is not $icon"
-fi
+padding=$(tail -c +$((size + 1)) "$work/group.ico" | tr -d '\0' | wc -c)
+cmp -s -n "$size" "$work/group.ico" "$icon" && ((padding == 0)) || fail "the program's icon is not $icon"
 sizes="--icon --index=1 --width=16 --height=16 --bit-depth=32 --palette-size=0
 --icon --index=2 --width=32 --height=32 --bit-depth=32 --palette-size=0
 --icon --index=3 --width=48 --height=48 --bit-depth=32 --palette-size=0
@@ -72,14 +72,21 @@ diff -u "$work/expected.rc" "$work/version.rc" >&2 || fail "the version block is
 wrestool --extract --raw --type=24 --name=1 "$exe" > "$work/manifest.xml"
 if xmllint --noout "$work/manifest.xml"; then
   query() { xmllint --xpath "$1" "$work/manifest.xml" 2> /dev/null || true; }
-  # Elements of any namespace, by their names.
-  element() { echo "//*[local-name()='$1']"; }
-  identity=$(query "concat(count($(element assemblyIdentity)), ' ', $(element assemblyIdentity)/@name, ' ', $(element assemblyIdentity)/@version)")
+  # How many elements of a name there are, of any namespace, and the given
+  # attributes of the first.
+  described() {
+    local element="//*[local-name()='$1']" what
+    what="count($element), ''"
+    shift
+    for attribute; do what+=", ' ', $element/@$attribute"; done
+    query "concat($what)"
+  }
+  identity=$(described assemblyIdentity name version)
   [[ $identity == "1 $name ${numbers[0]}.${numbers[1]}.${numbers[2]}.${numbers[3]}" ]] ||
     fail "assemblyIdentity (count, name, version): $identity"
-  level=$(query "concat(count($(element requestedExecutionLevel)), ' ', $(element requestedExecutionLevel)/@level, ' ', $(element requestedExecutionLevel)/@uiAccess)")
+  level=$(described requestedExecutionLevel level uiAccess)
   [[ $level == "1 asInvoker false" ]] || fail "requestedExecutionLevel (count, level, uiAccess): $level"
-  systems=$(query "$(element supportedOS)/@Id" | sed 's/^ *Id="\(.*\)"$/\1/' | sort)
+  systems=$(query "//*[local-name()='supportedOS']/@Id" | sed 's/^ *Id="\(.*\)"$/\1/' | sort)
   supported=(
     '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}'  # Windows 7
     '{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}'  # Windows 8
@@ -89,7 +96,7 @@ if xmllint --noout "$work/manifest.xml"; then
   expected_systems=$(printf '%s\n' "${supported[@]}" | sort)
   [[ $systems == "$expected_systems" ]] || fail "supported systems:"$'\n'"$systems"
   # The console keeps the code page the user has.
-  [[ $(query "count($(element activeCodePage))") == 0 ]] || fail "the manifest sets a code page"
+  [[ $(described activeCodePage) == 0 ]] || fail "the manifest sets a code page"
 else
   fail "the program's manifest is not XML"
 fi
