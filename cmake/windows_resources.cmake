@@ -1,6 +1,6 @@
 # The Windows program's resources, compiled by windres as CMake's RC
-# language: its icon (packaging/windows/dice-guess.ico, drawn by
-# tools/icon/make_icon.py), a version that Explorer's Properties show, and a
+# language: its icon (packaging/windows/dice-guess.ico, drawn from the SVGs
+# beside it by make_icon.sh), a version that Explorer's Properties show, and a
 # manifest (run as the invoking user, on Windows 7 to 11). The version and
 # names come from project() and the package's settings, the copyright and
 # the license's name from LICENSE, so that the .exe says what the zip and the
