@@ -40,8 +40,8 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   # What the game needs: the packages of the libraries it links, as
   # dpkg-shlibdeps names them. A cross build's libraries are the cross
   # compiler's copies, whose packages name them with the architecture
-  # ("libc6:arm64"); on the target they are plain libc6, as a native build
-  # says.
+  # ("libc6:arm64", "libgcc-s1-arm64-cross"); on the target they are plain
+  # libc6 and libgcc-s1, as a native build says.
   set(scratch ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/shlibdeps)
   file(MAKE_DIRECTORY ${scratch}/debian)
   file(TOUCH ${scratch}/debian/control)
@@ -53,6 +53,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   endif()
   string(REGEX REPLACE "^shlibs:Depends=([^\n]*).*" "\\1" depends "${substvars}")
   string(REPLACE ":${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}" "" depends "${depends}")
+  string(REPLACE "-${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}-cross" "" depends "${depends}")
   # The C library's version read from the game: the newest GLIBC_ version it
   # references, which the loader checks. dpkg-shlibdeps gives the version of
   # the build machine's C library wherever its package has no symbols file,
