@@ -37,24 +37,50 @@ endmacro()
 
 if(CPACK_GENERATOR STREQUAL "DEB")
   pack_components(manual deb)
-  # A cross build's C library is the cross compiler's copy, whose package
-  # names the dependency with its architecture ("libc6:arm64"); on the
-  # target it is plain libc6, as a native build says.
-  if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS)
-    set(scratch ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/shlibdeps)
-    file(MAKE_DIRECTORY ${scratch}/debian)
-    file(TOUCH ${scratch}/debian/control)
-    list(TRANSFORM CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS PREPEND -l OUTPUT_VARIABLE search)
-    execute_process(COMMAND dpkg-shlibdeps ${search} -O ${CPACK_DICE_GUESS_GAME} WORKING_DIRECTORY ${scratch}
-                    OUTPUT_VARIABLE substvars COMMAND_ERROR_IS_FATAL ANY)
-    string(REGEX REPLACE "^shlibs:Depends=([^\n]*).*" "\\1" depends "${substvars}")
-    string(REPLACE ":${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}" "" CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  # What the game needs: the packages of the libraries it links, as
+  # dpkg-shlibdeps names them. A cross build's libraries are the cross
+  # compiler's copies, whose packages name them with the architecture
+  # ("libc6:arm64", "libgcc-s1-arm64-cross"); on the target they are plain
+  # libc6 and libgcc-s1, as a native build says.
+  set(scratch ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/shlibdeps)
+  file(MAKE_DIRECTORY ${scratch}/debian)
+  file(TOUCH ${scratch}/debian/control)
+  list(TRANSFORM CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS PREPEND -l OUTPUT_VARIABLE search)
+  execute_process(COMMAND dpkg-shlibdeps ${search} -O ${CPACK_DICE_GUESS_GAME} WORKING_DIRECTORY ${scratch}
+                  OUTPUT_VARIABLE substvars ERROR_VARIABLE errors RESULT_VARIABLE status)
+  if(NOT status STREQUAL "0")  # its warning that the game is not where a Debian build puts it said only then
+    message(FATAL_ERROR "dpkg-shlibdeps failed: ${errors}")
   endif()
+  string(REGEX REPLACE "^shlibs:Depends=([^\n]*).*" "\\1" depends "${substvars}")
+  string(REPLACE ":${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}" "" depends "${depends}")
+  string(REPLACE "-${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}-cross" "" depends "${depends}")
+  # The C library's version read from the game: the newest GLIBC_ version it
+  # references, which the loader checks. dpkg-shlibdeps gives the version of
+  # the build machine's C library wherever its package has no symbols file,
+  # as the cross compiler's has not (2.36 for arm64, though the game calls
+  # nothing past 2.35).
+  execute_process(COMMAND ${CPACK_DICE_GUESS_READELF} -V -W ${CPACK_DICE_GUESS_GAME}
+                  OUTPUT_VARIABLE references COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "Name: GLIBC_[0-9.]+" references "${references}")
+  set(floor "")
+  foreach(reference IN LISTS references)
+    string(REPLACE "Name: GLIBC_" "" version "${reference}")
+    if(version VERSION_GREATER floor)
+      set(floor ${version})
+    endif()
+  endforeach()
+  if(floor STREQUAL "" OR NOT depends MATCHES "(^|, )libc6( \\([^)]*\\))?(,|$)")
+    message(FATAL_ERROR "No C library version read from ${CPACK_DICE_GUESS_GAME}: ${depends}")
+  endif()
+  string(REGEX REPLACE "(^|, )libc6( \\([^)]*\\))?(,|$)" "\\1libc6 (>= ${floor})\\3"
+         CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  # Its Installed-Size as dpkg-gencontrol counts it, whatever the file system.
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_installed_size.cmake)
 endif()
 
 if(CPACK_GENERATOR STREQUAL "RPM")
-  pack_components(game manual rpm)
+  pack_components(game manual license)
   set(CPACK_PACKAGE_RELOCATABLE OFF)  # installed where it was built for, as the RPM world's packages are
   # Its %changelog made from the Debian one, entry by entry, newest first:
   # "* Tue Dec 15 2026 NAME <MAIL> - VERSION-RELEASE", then the items, each

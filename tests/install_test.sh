@@ -4,20 +4,25 @@
 #   install_test.sh install BUILD_DIR [EMULATOR...]   cmake --install into a temporary prefix
 #   install_test.sh package BUILD_DIR [EMULATOR...]   cpack -G DEB, unpacked with dpkg-deb -x
 #   install_test.sh rpm BUILD_DIR [EMULATOR...]       cpack -G RPM, installed with rpm into a scratch root
+#   install_test.sh file-systems BUILD_DIR            cpack -G DEB in TMPDIR and in /dev/shm: the same bytes
 # The game of a cross build plays under EMULATOR, the command that runs the
 # target's programs. Exits 77 (skipped) when a packaging tool is missing.
 # The Debian package is checked as Debian checks one: its files, modes and
 # dates, what it depends on, lintian, and the game's hardening by
 # hardening-check. The RPM as the RPM world checks one: its header, files,
 # modes, dates and changelog, what rpm finds it depends on, rpmlint; then rpm
-# installs, verifies and removes it.
+# installs, verifies and removes it. Packages are made by the packager of
+# packager.sh (as root, the user nobody), which as root needs a mount
+# namespace (below).
 set -euo pipefail
 mode=$1
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$2" && pwd)
 emulator=("${@:3}")
 source "$(dirname "$0")/work_folder.sh"
+source "$(dirname "$0")/packager.sh"
 source "$(dirname "$0")/game_texts.sh"
+hand_to_packager
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -33,12 +38,34 @@ plays() {  # the executable plays a scripted session to its end
 }
 
 files_under() { (cd "$1" && find . -type f -o -type l | sort); }
+needed_libraries() { readelf -d -W "$1" | sed -n 's/^.*(NEEDED).*\[\(.*\)\]$/\1/p'; }
+
+# cpack as the packager in the build folder, the package made in the folder
+# $1 (the rest cpack's arguments). CPack writes in the build folder what it
+# installed (install_manifest_*.txt): as root, the packager has a copy of
+# the build folder of its own, laid over it in a mount namespace, and the
+# caller's build stays as it was.
+pack() {
+  local into=$1
+  shift
+  if ((EUID != 0)); then (cd "$build" && packager cpack -B "$into" "$@"); return; fi
+  if [[ ! -d $work/build ]]; then packager cp -R --preserve=mode,timestamps "$build" "$work/build"; fi
+  work=$work unshare --mount -- bash -c 'mount --bind "$1" "$2" && cd "$2" && source "$3" && packager cpack "${@:4}"' \
+    pack "$work/build" "$build" "$source_dir/tests/packager.sh" -B "$into" "$@"
+}
+can_pack() {
+  if ((EUID == 0)) && ! unshare --mount true 2> /dev/null; then
+    echo "skipped: as root, packages are made as nobody in a mount namespace, which this machine lets the test make none of"
+    exit 77
+  fi
+}
 
 case $mode in
   install)
     cmake --install "$build" --prefix "$work/prefix" > /dev/null
-    expected=$'./bin/dice-guess\n./share/man/man6/dice-guess.6.gz'
+    expected=$'./bin/dice-guess\n./share/licenses/dice-guess/LICENSE\n./share/man/man6/dice-guess.6.gz'
     [[ $(files_under "$work/prefix") == "$expected" ]] || fail "installed: $(files_under "$work/prefix")"
+    cmp "$source_dir/LICENSE" "$work/prefix/share/licenses/dice-guess/LICENSE" || fail "the license installed is not LICENSE"
     plays "$work/prefix/bin/dice-guess"
     page=$work/prefix/share/man/man6/dice-guess.6.gz
     if command -v mandoc > /dev/null; then mandoc -T lint -W warning "$page"; fi
@@ -60,10 +87,11 @@ case $mode in
     for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog hardening-check; do
       command -v "$tool" > /dev/null || exit 77
     done
+    can_pack
     # Made with the SOURCE_DATE_EPOCH $1: a date given, or none (empty).
     make_package() {
       rm -rf -- "$work/package"
-      (cd "$build" && SOURCE_DATE_EPOCH=$1 cpack -G DEB -B "$work/package" > "$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
+      SOURCE_DATE_EPOCH=$1 pack "$work/package" -G DEB > "$work/cpack.log" || { cat "$work/cpack.log"; fail "cpack"; }
       debs=("$work"/package/dice-guess_1.0.0_*.deb)  # named for the target's architecture
       deb=${debs[0]}
       [[ ${#debs[@]} == 1 && -f $deb ]] || fail "no one package: ${debs[*]}"
@@ -85,19 +113,34 @@ case $mode in
     make_package ''
     modes_and_dates "$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -STimestamp)"
     [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "section"
-    # The C++ runtime is linked in: the C library is all that the game needs.
-    depends=$(dpkg-deb -f "$deb" Depends)
-    [[ $depends =~ ^libc6\ \(\>=\ ([0-9.]+)\)$ ]] || fail "dependencies: $depends"
-    floor=${BASH_REMATCH[1]}
     dpkg-deb -x "$deb" "$work/root"
     game=$work/root/usr/games/dice-guess
-    # Ubuntu 22.04's C library, 2.35, is enough: the game calls nothing newer.
-    # (A cross build's floor is the cross C library's own, whatever it calls.)
+    # Installed-Size as dpkg-gencontrol counts it in the files unpacked,
+    # whatever the file system of the folder the package was made in.
+    mkdir -p "$work/gencontrol/debian"
+    printf '%s\n' 'Source: dice-guess' 'Maintainer: A <a@example.invalid>' '' 'Package: dice-guess' 'Architecture: any' \
+                  'Description: d' ' d' > "$work/gencontrol/debian/control"
+    cp "$source_dir/packaging/changelog" "$work/gencontrol/debian/changelog"
+    counted=$(cd "$work/gencontrol" && dpkg-gencontrol -P"$work/root" -O 2> /dev/null | sed -n 's/^Installed-Size: //p')
+    [[ -n $counted && $(dpkg-deb -f "$deb" Installed-Size) == "$counted" ]] ||
+      fail "Installed-Size $(dpkg-deb -f "$deb" Installed-Size), where dpkg-gencontrol counts '$counted'"
+    # Depends names the package of each library that the game needs, and no
+    # other: with the C++ runtime linked in, the C library alone.
+    declare -A package_of=([libc.so.6]=libc6 [libm.so.6]=libc6 [ld-linux-x86-64.so.2]=libc6
+                           [ld-linux-aarch64.so.1]=libc6 [libstdc++.so.6]=libstdc++6 [libgcc_s.so.1]=libgcc-s1
+                           [libc++.so.1]=libc++1-14 [libc++abi.so.1]=libc++abi1-14)
+    expected=$(for library in $(needed_libraries "$game"); do echo "${package_of[$library]:-"unknown $library"}"; done | sort -u)
+    depends=$(dpkg-deb -f "$deb" Depends)
+    [[ $(sed 's/, /\n/g' <<< "$depends" | sed 's/ .*//' | sort -u) == "$expected" ]] ||
+      fail "depends on $depends, where the game needs $(needed_libraries "$game" | tr '\n' ' ')"
+    # The C library at the newest version that the game calls, on either
+    # processor: an older one lacks what it calls, a newer one would shut out
+    # systems where it runs. Ubuntu 22.04's, 2.35, is enough.
+    [[ $depends =~ (^|, )libc6\ \(\>=\ ([0-9.]+)\)(,|$) ]] || fail "no version of the C library: $depends"
+    floor=${BASH_REMATCH[2]}
     newest=$(readelf --dyn-syms -W "$game" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
-    dpkg --compare-versions "${newest#GLIBC_}" le 2.35 || fail "calls the C library of $newest"
-    if ((${#emulator[@]} == 0)); then
-      dpkg --compare-versions "$floor" le 2.35 || fail "needs a C library newer than 2.35: $depends"
-    fi
+    [[ $floor == "${newest#GLIBC_}" ]] || fail "asks for the C library $floor, where the game calls $newest at most"
+    dpkg --compare-versions "$floor" le 2.35 || fail "needs a C library newer than 2.35: $depends"
     # Hardened as Debian's own packages are. (Its _FORTIFY_SOURCE has no call
     # to check in the game, whose buffers' sizes are known at run time only;
     # hardening_flags_test.sh sees it in the game's files.)
@@ -118,8 +161,9 @@ case $mode in
     for tool in cpack rpmbuild rpm rpmlint dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf; do
       command -v "$tool" > /dev/null || exit 77
     done
+    can_pack
     # rpm keeps a database in HOME (on Debian), rpmlint its word lists: the test's own.
-    export HOME=$work/home && mkdir "$HOME"
+    export HOME=$work/home
     # The architecture by rpm's name, as the game's own header gives it.
     case $(readelf -h "$build/dice-guess" | sed -n 's/^ *Machine: *//p') in
       *X86-64) arch=x86_64 ;;
@@ -130,8 +174,8 @@ case $mode in
     # the changelog $2 (or, if none is given, the project's).
     make_rpm() {
       rm -rf -- "$work/rpm"
-      (cd "$build" && SOURCE_DATE_EPOCH=$1 cpack -G RPM -B "$work/rpm" ${2:+-D "CPACK_DICE_GUESS_CHANGELOG=$2"} \
-                      > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G RPM"; }
+      SOURCE_DATE_EPOCH=$1 pack "$work/rpm" -G RPM ${2:+-D "CPACK_DICE_GUESS_CHANGELOG=$2"} > "$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log"; fail "cpack -G RPM"; }
       package=$work/rpm/dice-guess-1.0.0-1.$arch.rpm
       [[ $(cd "$work/rpm" && echo *.rpm) == "${package##*/}" ]] || fail "not the one package ${package##*/}: $(ls "$work/rpm")"
     }
@@ -190,20 +234,24 @@ CHANGELOG
     # Summary and description word for word those of the Debian package,
     # whose description field is the summary, then the text indented by one
     # space (an empty line a dot).
-    (cd "$build" && cpack -G DEB -B "$work/deb" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB"; }
+    pack "$work/deb" -G DEB > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack -G DEB"; }
     debs=("$work"/deb/dice-guess_1.0.0_*.deb)
     debian=$(dpkg-deb -f "${debs[0]}" Description)
     [[ $(query '%{SUMMARY}') == "$(head -n 1 <<< "$debian")" ]] || fail "summary: $(query '%{SUMMARY}') / $debian"
     [[ $(query '%{DESCRIPTION}') == "$(tail -n +2 <<< "$debian" | sed 's/^ //; s/^\.$//')" ]] ||
       fail "description: $(query '%{DESCRIPTION}') / $debian"
     [[ $(query '%{DESCRIPTION}') == "Each turn the game rolls a six-sided die"* ]] || fail "no description: $(query '%{DESCRIPTION}')"
-    # What rpm found the game to need: the C library (with libc++, its
-    # mathematics part too) and its loader, of version 2.35 at most, as the
-    # Debian package says.
+    # What rpm found the game to need: each library that it links (with the
+    # C++ runtime linked in, the C library, with libc++ its mathematics part
+    # too, and its loader) and no other, the C library of version 2.35 at
+    # most, as the Debian package says.
     requires=$(rpm -qp --requires "$package")
-    grep -qxF 'libc.so.6()(64bit)' <<< "$requires" || fail "no dependency on the C library: $requires"
-    ! grep -vxE '(libc\.so\.6|libm\.so\.6|ld-linux-[a-z0-9-]+\.so\.[0-9])\((GLIBC_[0-9.]+)?\)\(64bit\)|rtld\(GNU_HASH\)|rpmlib\(.*' <<< "$requires" ||
-      fail "needs more than the C library: $requires"
+    libraries=$(needed_libraries "$build/dice-guess")
+    for library in $libraries; do
+      grep -qxF "$library()(64bit)" <<< "$requires" || fail "no dependency on $library: $requires"
+    done
+    ! grep -vxE "($(literally "$libraries" | paste -sd '|'))\(([A-Z_]+[0-9.]+)?\)\(64bit\)|rtld\(GNU_HASH\)|rpmlib\(.*" <<< "$requires" ||
+      fail "needs more than $(tr '\n' ' ' <<< "$libraries"): $requires"
     newest=$(grep -o 'GLIBC_[0-9.]*' <<< "$requires" | sort -uV | tail -n 1)
     dpkg --compare-versions "${newest#GLIBC_}" le 2.35 || fail "needs the C library of $newest"
     # rpmlint: no error but the signature that a package made here lacks.
@@ -242,6 +290,35 @@ CHANGELOG
     plays "$root/usr/bin/dice-guess"
     in_root -e dice-guess > "$work/rpm.log" 2>&1 || { cat "$work/rpm.log"; fail "rpm -e"; }
     [[ -z $(files_under "$root/usr") && ! -e $root/usr/share/licenses/dice-guess ]] || fail "rpm -e left $(find "$root/usr")"
+    ;;
+  file-systems)
+    for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog; do
+      command -v "$tool" > /dev/null || exit 77
+    done
+    can_pack
+    # The same package whatever the file system it is made on, though each
+    # gives folders other sizes: ext4 4 KiB or 1 KiB, tmpfs less.
+    if [[ ! -d /dev/shm || $(stat -f -c %T /dev/shm) != tmpfs ]]; then
+      echo "skipped: /dev/shm is missing or not tmpfs"
+      exit 77
+    fi
+    if [[ $(stat -f -c %T "$work") == tmpfs ]]; then
+      echo "skipped: TMPDIR is on tmpfs, as /dev/shm is: set TMPDIR to a folder on another file system"
+      exit 77
+    fi
+    shm=$(mktemp -d -p /dev/shm dice-guess.XXXXXX)
+    trap 'if [[ $shm == /dev/shm/dice-guess.?* && -d $shm ]]; then rm -rf -- "$shm"; fi; remove_work' EXIT
+    if ((EUID == 0)); then chown nobody:nogroup "$shm"; fi
+    sums=() sizes=()
+    for folder in "$work/package" "$shm/package"; do
+      pack "$folder" -G DEB > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack in $folder"; }
+      debs=("$folder"/dice-guess_1.0.0_*.deb)
+      [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "no one package: ${debs[*]}"
+      sums+=("$(sha256sum < "${debs[0]}")")
+      sizes+=("$(dpkg-deb -f "${debs[0]}" Installed-Size)")
+    done
+    [[ ${sums[0]} == "${sums[1]}" ]] ||
+      fail "other bytes on $(stat -f -c %T "$work") and on tmpfs (Installed-Size ${sizes[0]} and ${sizes[1]})"
     ;;
   *) fail "unknown mode $mode" ;;
 esac
