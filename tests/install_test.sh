@@ -100,7 +100,7 @@ case $mode in
     modes_and_dates() {
       local day expected_modes
       day=$(date -u -d "@$1" '+%Y-%m-%d %H:%M')
-      expected_modes=$(printf '%s\n' './usr/' './usr/games/' './usr/share/' './usr/share/doc/' './usr/share/doc/dice-guess/' \
+      expected_modes=$(printf '%s\n' './' './usr/' './usr/games/' './usr/share/' './usr/share/doc/' './usr/share/doc/dice-guess/' \
                                        './usr/share/man/' './usr/share/man/man6/' | sed "s|^|drwxr-xr-x root/root $day |"
                        printf '%s\n' './usr/games/dice-guess' | sed "s|^|-rwxr-xr-x root/root $day |"
                        printf '%s\n' './usr/share/doc/dice-guess/changelog.gz' './usr/share/doc/dice-guess/copyright' \
