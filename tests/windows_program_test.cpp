@@ -95,10 +95,30 @@ std::string read_all(HANDLE handle) {
     return text;
 }
 
+// Reads what the pipe holds, as it comes, until its writer has closed it or
+// for 30 s at most, with never a read waiting: a writer then finds no more
+// room than the pipe has (wine's pipe hands a write to a waiting read).
+std::string read_by_polling(HANDLE handle) {
+    std::string text;
+    char buffer[4096];
+    const ULONGLONG end = ::GetTickCount64() + 30000;
+    for (DWORD held = 0; ::PeekNamedPipe(handle, nullptr, 0, nullptr, &held, nullptr) && ::GetTickCount64() < end;) {
+        DWORD got = 0;
+        if (held == 0) {
+            ::Sleep(1);
+        } else if (::ReadFile(handle, buffer, std::min<DWORD>(held, sizeof buffer), &got, nullptr)) {
+            text.append(buffer, got);
+        }
+    }
+    ::CloseHandle(handle);
+    return text;
+}
+
 enum class output_to {
     pipe,
     gone_reader,     // a pipe whose reader has closed it
     late_reader,     // a no-wait pipe, first read a second after the input is written
+    polling_reader,  // the same, read by polling
     leaving_reader,  // a no-wait pipe, closed unread half a second after the input is written
 };
 
@@ -138,7 +158,8 @@ outcome run_game(const std::vector<std::string>& writes, run_options options = {
     pipe_ends in = options.input_in_messages ? message_pipe()
                    : options.input_no_wait   ? no_wait_pipe(true)
                                              : anonymous_pipe();
-    const bool out_no_wait = out == output_to::late_reader || out == output_to::leaving_reader;
+    const bool out_no_wait =
+        out == output_to::late_reader || out == output_to::polling_reader || out == output_to::leaving_reader;
     pipe_ends out_pipe = out_no_wait ? no_wait_pipe(false) : anonymous_pipe();
     pipe_ends err_pipe = anonymous_pipe();
     SECURITY_ATTRIBUTES attributes = inheritable();
@@ -188,8 +209,9 @@ outcome run_game(const std::vector<std::string>& writes, run_options options = {
     }
     ::CloseHandle(in.write);
     // Unread, a no-wait pipe is soon full and takes nothing.
-    if (out_no_wait) ::Sleep(out == output_to::late_reader ? 1000 : 500);
+    if (out_no_wait) ::Sleep(out == output_to::leaving_reader ? 500 : 1000);
     if (out == output_to::pipe || out == output_to::late_reader) result.out = read_all(out_pipe.read);
+    if (out == output_to::polling_reader) result.out = read_by_polling(out_pipe.read);
     if (out == output_to::leaving_reader) ::CloseHandle(out_pipe.read);
     // What goes to standard error fits in its pipe: the game can end first.
     if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
@@ -314,7 +336,9 @@ TEST(program_on_windows, plays_input_from_a_pipe_in_message_mode_in_messages_lon
 // A pipe in no-wait mode fails a read while it is empty and takes nothing
 // of a write while it is full, where another pipe would wait: the game
 // waits for it all the same, and plays to the end. Output read late fills
-// the pipe many times over, with writes larger than it holds.
+// the pipe many times over, with writes larger than it holds: under wine,
+// such a write goes only to a read that waits for it, and no part of it
+// into the pipe.
 TEST(program_on_windows, waits_for_a_pipe_in_no_wait_mode_as_for_any_other) {
     using dice_guess::transcript::guess;
     std::vector<guess> many;
@@ -326,6 +350,7 @@ TEST(program_on_windows, waits_for_a_pipe_in_no_wait_mode_as_for_any_other) {
     } cases[] = {
         {"input written a byte at a time", dice_guess::transcript::sample_guesses, {.input_no_wait = true}},
         {"3,000 turns, read from a second on", many, {.out = output_to::late_reader}},
+        {"3,000 turns, read by polling from a second on", many, {.out = output_to::polling_reader}},
     };
     for (const auto& c : cases) {
         const outcome run = run_game(dice_guess::transcript::input_for(c.guesses), c.options);

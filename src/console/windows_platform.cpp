@@ -31,23 +31,24 @@ bool is_console(HANDLE handle) {
 // would, a moment at a time.
 void wait_for_pipe() { ::Sleep(1); }
 
-constexpr DWORD largest_write = 1u << 30;
+// What one ReadFile or WriteFile is given at most: its count is a DWORD.
+constexpr DWORD largest_chunk = 1u << 30;
 
 // Writes all of `bytes`; false, with the error for GetLastError, if the
 // handle refuses (a pipe whose reader has gone, ERROR_NO_DATA among them).
 // A write that takes nothing is a pipe in no-wait mode without room for all
-// of it: wine's takes nothing that does not fit whole, even where the pipe
-// never holds so much, so the write is halved until it fits, and only a
-// single byte that finds no room waits for the reader.
+// of it: wine's takes nothing that does not fit whole (unless a read waits
+// for it), even where the pipe never holds so much, so the write is halved
+// until it fits, and only a single byte that finds no room waits.
 bool write_all(HANDLE handle, std::string_view bytes) {
-    DWORD limit = largest_write;
+    DWORD limit = largest_chunk;
     while (!bytes.empty()) {
         const DWORD chunk = bytes.size() < limit ? static_cast<DWORD>(bytes.size()) : limit;
         DWORD written = 0;
         if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr)) return false;
         if (written != 0) {
             bytes.remove_prefix(written);
-            limit = largest_write;
+            limit = largest_chunk;
         } else if (chunk > 1) {
             limit = chunk / 2;
         } else {
@@ -116,7 +117,7 @@ bool output_is_terminal() { return is_console(::GetStdHandle(STD_OUTPUT_HANDLE))
 
 read_result read_input(std::span<char> room) {
     while (!input_is_console) {
-        const DWORD chunk = room.size() < largest_write ? static_cast<DWORD>(room.size()) : largest_write;
+        const DWORD chunk = room.size() < largest_chunk ? static_cast<DWORD>(room.size()) : largest_chunk;
         DWORD got = 0;
         if (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), room.data(), chunk, &got, nullptr)) return {got, 0};
         const DWORD error = ::GetLastError();
