@@ -1,6 +1,6 @@
 // Runs the built game as a Windows process: over pipes, from the NUL device,
-// from a pipe in message mode, with standard output that fails, and in
-// another language.
+// from a pipe in message mode, over pipes in no-wait mode, with standard
+// output that fails, and in another language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,40 +56,34 @@ std::wstring new_pipe_name() {
            std::to_wstring(++count);
 }
 
-// A pipe in no-wait mode with little room: once it is full, a write to it
-// succeeds having written nothing.
-pipe_ends no_wait_pipe() {
+// A named pipe of the type given, whose server end the test keeps and whose
+// client end, opened with the mode given, the game inherits.
+pipe_ends named_pipe(bool game_reads, DWORD type, DWORD room, DWORD client_mode) {
     const std::wstring name = new_pipe_name();
-    pipe_ends ends;
-    ends.read = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0,
-                                   nullptr);
-    EXPECT_NE(ends.read, INVALID_HANDLE_VALUE);
+    const HANDLE server = ::CreateNamedPipeW(name.c_str(), game_reads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND,
+                                             type, 1, room, room, 0, nullptr);
+    EXPECT_NE(server, INVALID_HANDLE_VALUE);
     SECURITY_ATTRIBUTES attributes = inheritable();
-    ends.write = ::CreateFileW(name.c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, &attributes, OPEN_EXISTING, 0,
-                               nullptr);
-    EXPECT_NE(ends.write, INVALID_HANDLE_VALUE);
-    DWORD mode = PIPE_NOWAIT;
-    EXPECT_TRUE(::SetNamedPipeHandleState(ends.write, &mode, nullptr, nullptr));
-    return ends;
+    // A client end takes a mode only with the right to write attributes.
+    const HANDLE client = ::CreateFileW(name.c_str(), (game_reads ? GENERIC_READ : GENERIC_WRITE) | FILE_WRITE_ATTRIBUTES,
+                                        0, &attributes, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(client, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(::SetNamedPipeHandleState(client, &client_mode, nullptr, nullptr));
+    return game_reads ? pipe_ends{client, server} : pipe_ends{server, client};
 }
+
+// A byte pipe of little room whose end on the game's side is in no-wait
+// mode: a read of it while it is empty fails with ERROR_NO_DATA, and a write
+// that finds no room for all it has (under wine, even on an empty pipe if it
+// has more than the pipe holds) succeeds having written nothing.
+pipe_ends no_wait_pipe(bool game_reads) { return named_pipe(game_reads, PIPE_TYPE_BYTE, 4096, PIPE_NOWAIT); }
 
 // A pipe in message mode whose reading end reads in message mode: each write
 // is a message, and a read gives no more than one message. The room asked
 // for holds any message that a test writes; where the system gives less, a
 // write waits for the game, which reads on until its input ends.
 pipe_ends message_pipe() {
-    const std::wstring name = new_pipe_name();
-    pipe_ends ends;
-    ends.write = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1,
-                                    1 << 20, 1 << 20, 0, nullptr);
-    EXPECT_NE(ends.write, INVALID_HANDLE_VALUE);
-    SECURITY_ATTRIBUTES attributes = inheritable();
-    ends.read = ::CreateFileW(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, &attributes, OPEN_EXISTING, 0,
-                              nullptr);
-    EXPECT_NE(ends.read, INVALID_HANDLE_VALUE);
-    DWORD mode = PIPE_READMODE_MESSAGE;  // a client end reads bytes until told otherwise
-    EXPECT_TRUE(::SetNamedPipeHandleState(ends.read, &mode, nullptr, nullptr));
-    return ends;
+    return named_pipe(true, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1 << 20, PIPE_READMODE_MESSAGE);
 }
 
 std::string read_all(HANDLE handle) {
@@ -101,10 +95,31 @@ std::string read_all(HANDLE handle) {
     return text;
 }
 
+// Reads what the pipe holds, as it comes, until its writer has closed it or
+// for 30 s at most, with never a read waiting: a writer then finds no more
+// room than the pipe has (wine's pipe hands a write to a waiting read).
+std::string read_by_polling(HANDLE handle) {
+    std::string text;
+    char buffer[4096];
+    const ULONGLONG end = ::GetTickCount64() + 30000;
+    for (DWORD held = 0; ::PeekNamedPipe(handle, nullptr, 0, nullptr, &held, nullptr) && ::GetTickCount64() < end;) {
+        DWORD got = 0;
+        if (held == 0) {
+            ::Sleep(1);
+        } else if (::ReadFile(handle, buffer, std::min<DWORD>(held, sizeof buffer), &got, nullptr)) {
+            text.append(buffer, got);
+        }
+    }
+    ::CloseHandle(handle);
+    return text;
+}
+
 enum class output_to {
     pipe,
-    gone_reader,  // a pipe whose reader has closed it
-    full_pipe,    // a no-wait pipe that nobody reads
+    gone_reader,     // a pipe whose reader has closed it
+    late_reader,     // a no-wait pipe, first read a second after the input is written
+    polling_reader,  // the same, read by polling
+    leaving_reader,  // a no-wait pipe, closed unread half a second after the input is written
 };
 
 struct run_options {
@@ -112,6 +127,7 @@ struct run_options {
     bool input_from_nul = false;
     bool input_unreadable = false;  // the NUL device, opened for writing only
     bool input_in_messages = false;  // a pipe in message mode: each write a message
+    bool input_no_wait = false;  // a no-wait pipe, written a byte every 20 ms from half a second on
 };
 
 constexpr int starts_at_most = 3;
@@ -139,8 +155,12 @@ DWORD start_game(std::wstring& command, STARTUPINFOW& startup, PROCESS_INFORMATI
 // error.
 outcome run_game(const std::vector<std::string>& writes, run_options options = {}) {
     const output_to out = options.out;
-    pipe_ends in = options.input_in_messages ? message_pipe() : anonymous_pipe();
-    pipe_ends out_pipe = out == output_to::full_pipe ? no_wait_pipe() : anonymous_pipe();
+    pipe_ends in = options.input_in_messages ? message_pipe()
+                   : options.input_no_wait   ? no_wait_pipe(true)
+                                             : anonymous_pipe();
+    const bool out_no_wait =
+        out == output_to::late_reader || out == output_to::polling_reader || out == output_to::leaving_reader;
+    pipe_ends out_pipe = out_no_wait ? no_wait_pipe(false) : anonymous_pipe();
     pipe_ends err_pipe = anonymous_pipe();
     SECURITY_ATTRIBUTES attributes = inheritable();
     HANDLE nul = ::CreateFileW(L"NUL", options.input_unreadable ? GENERIC_WRITE : GENERIC_READ,
@@ -174,12 +194,25 @@ outcome run_game(const std::vector<std::string>& writes, run_options options = {
         ::CloseHandle(err_pipe.read);
         return result;
     }
+    // Fed slowly, the game finds its input empty again and again.
+    if (options.input_no_wait) ::Sleep(500);
     for (const std::string& input : writes) {
         DWORD written = 0;
-        if (!input.empty()) ::WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+        if (!options.input_no_wait) {
+            if (!input.empty()) ::WriteFile(in.write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+            continue;
+        }
+        for (const char byte : input) {
+            ::WriteFile(in.write, &byte, 1, &written, nullptr);
+            ::Sleep(20);
+        }
     }
     ::CloseHandle(in.write);
-    if (out == output_to::pipe) result.out = read_all(out_pipe.read);
+    // Unread, a no-wait pipe is soon full and takes nothing.
+    if (out_no_wait) ::Sleep(out == output_to::leaving_reader ? 500 : 1000);
+    if (out == output_to::pipe || out == output_to::late_reader) result.out = read_all(out_pipe.read);
+    if (out == output_to::polling_reader) result.out = read_by_polling(out_pipe.read);
+    if (out == output_to::leaving_reader) ::CloseHandle(out_pipe.read);
     // What goes to standard error fits in its pipe: the game can end first.
     if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
         ADD_FAILURE() << "the game still runs after 30 s";
@@ -187,7 +220,6 @@ outcome run_game(const std::vector<std::string>& writes, run_options options = {
         ::WaitForSingleObject(process.hProcess, INFINITE);
     }
     result.err = read_all(err_pipe.read);
-    if (out == output_to::full_pipe) ::CloseHandle(out_pipe.read);
     ::GetExitCodeProcess(process.hProcess, &result.status);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
@@ -242,17 +274,31 @@ TEST(program_on_windows, takes_the_nul_device_for_empty_input_not_a_console) {
     EXPECT_EQ(run.err, "");
 }
 
+// The writer closing a pipe ends input, in no-wait mode too (where a read
+// of the empty pipe fails alike while the writer is there).
 TEST(program_on_windows, ends_with_status_zero_when_input_ends) {
-    const outcome at_guess = run_game("");
-    EXPECT_EQ(at_guess.status, 0u);
-    EXPECT_EQ(at_guess.out, opening_lines);
+    const struct {
+        const char* heading;
+        run_options options;
+    } inputs[] = {
+        {"a pipe", {}},
+        {"a no-wait pipe, written slowly", {.input_no_wait = true}},
+    };
+    for (const auto& input : inputs) {
+        const outcome at_guess = run_game("", input.options);
+        EXPECT_EQ(at_guess.status, 0u) << input.heading;
+        EXPECT_EQ(at_guess.out, opening_lines) << input.heading;
+        EXPECT_EQ(at_guess.err, "") << input.heading;
 
-    const outcome at_replay = run_game("9\r\n");
-    EXPECT_EQ(at_replay.status, 0u);
-    ASSERT_GT(at_replay.out.size(), replay_prompt.size());
-    const std::size_t prompt_at = at_replay.out.size() - replay_prompt.size();
-    EXPECT_EQ(at_replay.out.substr(prompt_at), replay_prompt);  // its line left open: no terminal to close it on
-    EXPECT_EQ(crlf_lines(at_replay.out.substr(0, prompt_at)).back(), out_of_range);
+        const outcome at_replay = run_game("9\r\n", input.options);
+        EXPECT_EQ(at_replay.status, 0u) << input.heading;
+        EXPECT_EQ(at_replay.err, "") << input.heading;
+        ASSERT_GT(at_replay.out.size(), replay_prompt.size()) << input.heading;
+        const std::size_t prompt_at = at_replay.out.size() - replay_prompt.size();
+        // Its line left open: no terminal to close it on.
+        EXPECT_EQ(at_replay.out.substr(prompt_at), replay_prompt) << input.heading;
+        EXPECT_EQ(crlf_lines(at_replay.out.substr(0, prompt_at)).back(), out_of_range) << input.heading;
+    }
 }
 
 // A pipe in message mode gives a message that is longer than the room left
@@ -287,6 +333,38 @@ TEST(program_on_windows, plays_input_from_a_pipe_in_message_mode_in_messages_lon
     }
 }
 
+// A pipe in no-wait mode fails a read while it is empty and takes nothing
+// of a write while it is full, where another pipe would wait: the game
+// waits for it all the same, and plays to the end. Output read late fills
+// the pipe many times over, with writes larger than it holds: under wine,
+// such a write goes only to a read that waits for it, and no part of it
+// into the pipe.
+TEST(program_on_windows, waits_for_a_pipe_in_no_wait_mode_as_for_any_other) {
+    using dice_guess::transcript::guess;
+    std::vector<guess> many;
+    for (int i = 0; i < 3000; ++i) many.push_back({std::to_string(i % 6 + 1), i % 6 + 1});
+    const struct {
+        const char* heading;
+        const std::vector<guess>& guesses;
+        run_options options;
+    } cases[] = {
+        {"input written a byte at a time", dice_guess::transcript::sample_guesses, {.input_no_wait = true}},
+        {"3,000 turns, read from a second on", many, {.out = output_to::late_reader}},
+        {"3,000 turns, read by polling from a second on", many, {.out = output_to::polling_reader}},
+    };
+    for (const auto& c : cases) {
+        const outcome run = run_game(dice_guess::transcript::input_for(c.guesses), c.options);
+        EXPECT_EQ(run.status, 0u) << c.heading;
+        EXPECT_EQ(run.err, "") << c.heading;
+        std::string expected;
+        for (const std::string& line : dice_guess::transcript::expected_lines(crlf_lines(run.out), c.guesses)) {
+            expected += line + "\r\n";
+        }
+        EXPECT_TRUE(expected.ends_with(replay_prompt + ending + "\r\n")) << c.heading;
+        EXPECT_EQ(run.out, expected) << c.heading;
+    }
+}
+
 // Output enough to fill any pipe: a thousand turns.
 std::string long_game() {
     std::string input;
@@ -300,7 +378,7 @@ TEST(program_on_windows, fails_with_status_one_and_one_line_when_its_output_fail
         output_to out;
     } cases[] = {
         {"the reader has gone", output_to::gone_reader},
-        {"a full no-wait pipe takes nothing", output_to::full_pipe},
+        {"the reader of a full no-wait pipe goes", output_to::leaving_reader},
     };
     for (const auto& c : cases) {
         const outcome run = run_game(long_game(), {.out = c.out});

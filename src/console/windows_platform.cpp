@@ -25,19 +25,35 @@ bool is_console(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
 }
 
+// A pipe that a parent left in no-wait mode refuses at once what would
+// wait: a read while it is empty, a write while it lacks room. The system
+// tells no handle when it is ready, so the game waits as a pipe in wait mode
+// would, a moment at a time.
+void wait_for_pipe() { ::Sleep(1); }
+
+// What one ReadFile or WriteFile is given at most: its count is a DWORD.
+constexpr DWORD largest_chunk = 1u << 30;
+
 // Writes all of `bytes`; false, with the error for GetLastError, if the
-// handle refuses. A write that takes nothing (a full pipe in no-wait mode)
-// would take nothing again: it is a failure too.
+// handle refuses (a pipe whose reader has gone, ERROR_NO_DATA among them).
+// A write that takes nothing is a pipe in no-wait mode without room for all
+// of it: wine's takes nothing that does not fit whole (unless a read waits
+// for it), even where the pipe never holds so much, so the write is halved
+// until it fits, and only a single byte that finds no room waits.
 bool write_all(HANDLE handle, std::string_view bytes) {
+    DWORD limit = largest_chunk;
     while (!bytes.empty()) {
-        const DWORD chunk = bytes.size() < (1u << 30) ? static_cast<DWORD>(bytes.size()) : (1u << 30);
+        const DWORD chunk = bytes.size() < limit ? static_cast<DWORD>(bytes.size()) : limit;
         DWORD written = 0;
         if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr)) return false;
-        if (written == 0) {
-            ::SetLastError(ERROR_WRITE_FAULT);
-            return false;
+        if (written != 0) {
+            bytes.remove_prefix(written);
+            limit = largest_chunk;
+        } else if (chunk > 1) {
+            limit = chunk / 2;
+        } else {
+            wait_for_pipe();
         }
-        bytes.remove_prefix(written);
     }
     return true;
 }
@@ -100,8 +116,8 @@ bool input_is_terminal() { return input_is_console; }
 bool output_is_terminal() { return is_console(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 read_result read_input(std::span<char> room) {
-    if (!input_is_console) {
-        const DWORD chunk = room.size() < (1u << 30) ? static_cast<DWORD>(room.size()) : (1u << 30);
+    while (!input_is_console) {
+        const DWORD chunk = room.size() < largest_chunk ? static_cast<DWORD>(room.size()) : largest_chunk;
         DWORD got = 0;
         if (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), room.data(), chunk, &got, nullptr)) return {got, 0};
         const DWORD error = ::GetLastError();
@@ -109,7 +125,9 @@ read_result read_input(std::span<char> room) {
         // next read gives the rest.
         if (error == ERROR_MORE_DATA) return {got, 0};
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, 0};  // the writer is gone: the end
-        return {0, error};
+        // An empty pipe in no-wait mode whose writer is still there.
+        if (error != ERROR_NO_DATA) return {0, error};
+        wait_for_pipe();
     }
     if (typed.begin == typed.end) {
         if (const error_code error = read_console(); error != 0) return {0, error};
