@@ -186,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     // No-break spaces, then bytes that begin like one and run on in NUL bytes
     // for three words: a run is compared with the space laid end to end.
     verdict_case{repeat("\xC2\xA0", 17) + "\xC2" + std::string(23, '\0') + "3", not_a_number},
+    // No-break spaces, then their bytes each doubled, for three words.
+    verdict_case{repeat("\xC2\xA0", 17) + repeat("\xC2\xC2\xA0\xA0", 6) + "3", not_a_number},
     // Spaces, then a word of NUL bytes where a run compared four words at a
     // time would take them for a fourth word of the pattern.
     verdict_case{std::string(41, ' ').append(8, '\0').append("3"), not_a_number},
