@@ -13,7 +13,6 @@ namespace dice_guess {
 template <console Console, die Die>
 void run_app(Console& io, Die& source) {
     io.say_line("Running application...");
-    // One place plays a turn, so that the turn is inlined here.
     for (;;) {
         if (play_turn(io, source) == turn_end::input_ended) return;
         for (;;) {

@@ -103,7 +103,7 @@ in_tree "$unpacked" "printf '3\\nno\\n' | { $play_command; } > played.txt"
   fail "the README's first command played no game in the source tarball: $(cat "$unpacked/played.txt")"
 in_tree "$unpacked" "$test_command"
 # The Debian package of a git checkout, the release's to the byte.
-in_tree "$clone" "cmake --preset play && cmake --build --preset play -j$(nproc) && cpack --preset deb"
+in_tree "$clone" "CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) cmake --workflow --preset deb"
 cmp "$clone/build/dice-guess_${version}_amd64.deb" "$out/dice-guess_${version}_amd64.deb" ||
   fail "the Debian package of a git checkout is not the release's"
 

@@ -38,9 +38,11 @@ public:
     // The next piece; its text stays valid until the next call of next() or
     // room().
     line_piece next() {
-        // A short line that lies whole in the buffer, as nearly every typed or
-        // scripted line does: a word or two and the byte after them say where
-        // it ends. The row "short line in a word" of bench/README.md.
+        // Scripted input, many short lines a read: a line that lies whole in
+        // the buffer, with more bytes after it, ends within a word or two, and
+        // the byte after them says where. A terminal gives one line a read,
+        // too few bytes for this way. The row "short line in a word" of
+        // bench/README.md.
         constexpr std::size_t word_size = word_scan::word_size;
         if (open_ == left_open::nothing && end_ - begin_ > 2 * word_size) {
             const char* line = buffer_ + begin_;

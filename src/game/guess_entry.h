@@ -18,18 +18,7 @@ enum class guess_verdict { won, lost, out_of_range, not_a_number };
 // verdict.
 class guess_reader {
 public:
-    void take(std::string_view piece) {
-        // One ASCII digit, by far the most common entry, is read inline: the
-        // row "one ASCII digit inline" of bench/README.md.
-        if (state_.phase == number_phase::leading_space && piece.size() == 1 &&
-            static_cast<unsigned char>(piece[0] - '0') < 10) {
-            state_.phase = number_phase::digits;
-            state_.count = 1;
-            digits_.digit(piece[0] - '0');
-            return;
-        }
-        read_number_piece(state_, piece, digits_);
-    }
+    void take(std::string_view piece) { read_number_piece(state_, piece, digits_); }
 
     // Judges the entry read so far against the die (1 to 6), by its true value.
     guess_verdict verdict(int dice) const {

@@ -23,11 +23,9 @@ constexpr std::string_view verdict_line(guess_verdict verdict) {
 enum class turn_end { played, input_ended };
 
 // Plays one turn; input_ended when input ended at the guess prompt, in which
-// case nothing is written after the prompt. Declared inline, as a header's
-// function may be, which g++ takes as a hint to inline it into the game loop
-// (see bench/README.md, below its table).
+// case nothing is written after the prompt.
 template <console Console, die Die>
-inline turn_end play_turn(Console& io, Die& source) {
+turn_end play_turn(Console& io, Die& source) {
     const int dice = source.roll_die();
     io.say_line("Guess the Roll Dice! ");
     guess_reader entry;
