@@ -25,6 +25,12 @@ if(NOT CMAKE_CROSSCOMPILING)  # the character tables are checked on the build ma
     list(APPEND missing_packages "libicu-dev (ICU, which the character tables are checked against)")
   endif()
 endif()
+# The tests written in Python (the seed's, the Windows icon's and resources')
+# run it by this name.
+find_program(PYTHON3_COMMAND python3)
+if(NOT PYTHON3_COMMAND)
+  list(APPEND missing_packages "python3 (Python 3, which runs the tests written in it)")
+endif()
 if(missing_packages)
   list(JOIN missing_packages ", " names)
   message(FATAL_ERROR "The tests need what these Debian packages hold: ${names}. "

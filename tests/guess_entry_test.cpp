@@ -175,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     verdict_case{bytes(u8"\u22123"), not_a_number},  // nor is the minus sign
     verdict_case{"\xC0\xB3", not_a_number},      // overlong form of "3"
     verdict_case{"\xE0\x80\xB3", not_a_number},  // longer overlong form of "3"
+    verdict_case{"\xE0\x9F\x83", not_a_number},  // overlong form of the NKo three, U+07C3, just below the range after E0
     verdict_case{"1\xC1\x9F" "2", not_a_number},  // overlong form of "_" between digits
     verdict_case{"\xF0\x8F\xBC\x93", not_a_number},  // overlong form of full-width "３"
     verdict_case{"\xE0\xA5\x29", not_a_number},      // Devanagari three with ")" for its last byte
@@ -186,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(no_number, judged_against_three, testing::Values(
     // No-break spaces, then bytes that begin like one and run on in NUL bytes
     // for three words: a run is compared with the space laid end to end.
     verdict_case{repeat("\xC2\xA0", 17) + "\xC2" + std::string(23, '\0') + "3", not_a_number},
+    // No-break spaces, then their bytes each doubled, for three words.
+    verdict_case{repeat("\xC2\xA0", 17) + repeat("\xC2\xC2\xA0\xA0", 6) + "3", not_a_number},
     // Spaces, then a word of NUL bytes where a run compared four words at a
     // time would take them for a fourth word of the pattern.
     verdict_case{std::string(41, ' ').append(8, '\0').append("3"), not_a_number},

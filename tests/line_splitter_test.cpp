@@ -127,6 +127,7 @@ TEST(line_splitter, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) 
         {"lone CR", "4\ryes\r", {"4", "yes"}},
         {"empty lines", "\n\r\n\r\n", {"", "", ""}},
         {"CR CR LF", "a\r\r\nb", {"a", "", "b<cut>"}},
+        {"an empty line after a CR LF", "a\r\n\nb", {"a", "", "b<cut>"}},
         {"LF CR", "a\n\rb", {"a", "", "b<cut>"}},
         {"CR at the end of a word", "1234567\r\n8\r9", {"1234567", "8", "9<cut>"}},
         {"line end just past a word", "12345678\n123456789\r\n", {"12345678", "123456789"}},
@@ -142,6 +143,9 @@ TEST(line_splitter, splits_lines_whatever_the_chunks_and_passes_their_bytes_on) 
         {"line ends in the second word", "x\n123456789\n123456789012\r\n12345678901234\r123456789012345\n1234567890123456\n",
          {"x", "123456789", "123456789012", "12345678901234", "123456789012345", "1234567890123456"}},
         {"CR last of the second word", "x\n123456789012345\r\n1234567890123456\r", {"x", "123456789012345", "1234567890123456"}},
+        // A CR just past two words, the last byte of a read (chunks of 19),
+        // and the LF that belongs to it in the next.
+        {"CR past two words and its LF", "x\n1234567890123456\r\ny", {"x", "1234567890123456", "y<cut>"}},
         {"a tab before the line end", "x\n \t3\t\n\t\r\n", {"x", " \t3\t", "\t"}},
         {"lone CRs before an LF far on", repeat("yes\r", 20) + "no\n", lines_of(repeat("yes\n", 20) + "no")},
         {"last line cut short", "yes\nno", {"yes", "no<cut>"}},

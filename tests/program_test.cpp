@@ -507,39 +507,104 @@ TEST(program_over_pipes, fails_with_status_one_when_input_cannot_be_read) {
     EXPECT_EQ(run.out, opening_lines);
 }
 
-// Plays on a pseudo-terminal that is standard input and output, with standard
-// error captured apart; returns what the terminal showed, CR LF made LF. The
-// player types each step's keys once the terminal shows its `after` (after
-// where the last step's was found), as a player would; the terminal echoes
-// what is typed the moment it is typed, so what it shows is the same from run
-// to run but for the dice.
-enum class error_to { file, closed, dev_full, broken_pipe, unread_socket, same_terminal };
-
+// What a player types once the game shows the text `after`.
 struct keystrokes {
     std::string after;  // CR LF as LF
     std::string typed;
 };
+
 
 std::string lf_line_ends(std::string text) {
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
     return text;
 }
 
-// Appends what the terminal shows next, waiting up to 10 s for it; false once
-// the game has closed the terminal, or has gone quiet and been killed.
-bool read_shown(int master, pid_t pid, std::string& shown) {
-    pollfd ready = {master, POLLIN, 0};
+// Appends what the game shows next on `from` (a terminal or a pipe), waiting
+// up to 10 s for it; false once the game has closed it, or has gone quiet and
+// been killed.
+bool read_shown(int from, pid_t pid, std::string& shown) {
+    pollfd ready = {from, POLLIN, 0};
     if (::poll(&ready, 1, 10000) <= 0) {
-        ADD_FAILURE() << "the game went quiet on the terminal";
+        ADD_FAILURE() << "the game went quiet for 10 s";
         ::kill(pid, SIGKILL);
         return false;
     }
     char buffer[4096];
-    const ssize_t n = ::read(master, buffer, sizeof buffer);
-    if (n <= 0) return false;  // EIO once the game has closed the terminal
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n <= 0) return false;  // EIO once the game has closed a terminal, 0 a pipe
     shown.append(buffer, static_cast<std::size_t>(n));
     return true;
 }
+
+// Types each step's keys on `to` once the game has shown its `after` on
+// `from` (after where the last step's was found), until the game closes
+// `from`; what it showed, CR LF made LF.
+std::string play_steps(int from, int to, pid_t pid, const std::vector<keystrokes>& steps) {
+    std::string shown;
+    std::size_t step = 0;
+    std::size_t seen = 0;  // where the last step's text was found
+    for (;;) {
+        while (step < steps.size()) {
+            const std::size_t at = lf_line_ends(shown).find(steps[step].after, seen);
+            if (at == std::string::npos) break;
+            seen = at + steps[step].after.size();
+            const std::string& typed = steps[step++].typed;
+            EXPECT_EQ(::write(to, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        }
+        if (!read_shown(from, pid, shown)) break;
+    }
+    EXPECT_EQ(step, steps.size()) << "the game ended before the player had typed everything";
+    return lf_line_ends(shown);
+}
+
+// A front end over pipes that writes each answer only once the game has asked
+// for it: every line and prompt must be out before the game waits to read, or
+// both wait for ever.
+TEST(program_over_pipes, shows_each_prompt_before_it_waits_for_the_answer) {
+    int answers[2];
+    int transcript[2];
+    ASSERT_EQ(::pipe(answers), 0);
+    ASSERT_EQ(::pipe(transcript), 0);
+    std::FILE* err_file = std::tmpfile();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(answers[0], 0);
+        ::dup2(transcript[1], 1);
+        ::dup2(::fileno(err_file), 2);
+        ::close(answers[1]);
+        ::close(transcript[0]);
+        exec_game();
+    }
+    ::close(answers[0]);
+    ::close(transcript[1]);
+    const auto old_handler = ::signal(SIGPIPE, SIG_IGN);  // should the game be gone, the test goes on
+    const std::string shown = play_steps(transcript[0], answers[1], pid,
+                                         {{guess_prompt + "\n", "3\n"},
+                                          {replay_prompt, "maybe\n"},
+                                          {replay_prompt, "yes\n"},
+                                          {guess_prompt + "\n", "1\n"},
+                                          {replay_prompt, "no\n"}});
+    ::signal(SIGPIPE, old_handler);
+    ::close(answers[1]);
+    ::close(transcript[0]);
+    EXPECT_EQ(status_of(pid), 0);
+    EXPECT_EQ(slurp(err_file), "");
+    const std::string dice = dice_guess::transcript::dice_in(shown);
+    ASSERT_EQ(dice.size(), 2u) << shown;
+    const auto turn_end = [](char die, char guess) {
+        return separator + "\n" + dice_guess::transcript::reveal(die - '0') + "\n" + (die == guess ? won : lost) + "\n";
+    };
+    EXPECT_EQ(shown, opening_lines + turn_end(dice[0], '3') + replay_prompt + invalid_response + "\n" + replay_prompt +
+                         reopening + "\n" + turn_heading + "\n" + guess_prompt + "\n" + turn_end(dice[1], '1') +
+                         replay_prompt + ending + "\n");
+}
+
+// Plays on a pseudo-terminal that is standard input and output, with standard
+// error captured apart; returns what the terminal showed, CR LF made LF. The
+// player types each step's keys once the terminal shows its `after`, as a
+// player would; the terminal echoes what is typed the moment it is typed, so
+// what it shows is the same from run to run but for the dice.
+enum class error_to { file, closed, dev_full, broken_pipe, unread_socket, same_terminal };
 
 outcome run_on_terminal(const std::vector<keystrokes>& steps, error_to err = error_to::file) {
     int master = -1;
@@ -577,23 +642,10 @@ outcome run_on_terminal(const std::vector<keystrokes>& steps, error_to err = err
     }
     ::close(slave);
     outcome result;
-    std::size_t step = 0;
-    std::size_t seen = 0;  // where the last step's text was found
-    for (;;) {
-        while (step < steps.size()) {
-            const std::size_t at = lf_line_ends(result.out).find(steps[step].after, seen);
-            if (at == std::string::npos) break;
-            seen = at + steps[step].after.size();
-            const std::string& typed = steps[step++].typed;
-            EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-        }
-        if (!read_shown(master, pid, result.out)) break;
-    }
+    result.out = play_steps(master, master, pid, steps);
     ::close(master);
-    EXPECT_EQ(step, steps.size()) << "the game ended before the player had typed everything";
     result.status = status_of(pid);
     result.err = slurp(err_file);
-    result.out = lf_line_ends(result.out);
     return result;
 }
 
@@ -602,6 +654,26 @@ outcome run_on_terminal(const std::vector<keystrokes>& steps, error_to err = err
 std::string reveal_and_verdict(char die) {
     return separator + "\n" + dice_guess::transcript::reveal(die - '0') + "\n" + (die == '3' ? won : lost) + "\n";
 }
+
+// Why no pseudo-terminal can be had, if none can (a root without /dev/pts):
+// the tests on one are skipped then.
+std::optional<std::string> no_terminal() {
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        return std::string("no pseudo-terminal to play on: ") + std::strerror(errno);
+    }
+    ::close(master);
+    ::close(slave);
+    return std::nullopt;
+}
+
+class program_on_a_terminal : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::optional<std::string> why = no_terminal()) GTEST_SKIP() << *why;
+    }
+};
 
 // The guess prompt, with its line break, and the game's first lines before
 // it.
@@ -612,7 +684,7 @@ const std::string heading = opening + "\n" + turn_heading + "\n";
 // each line once, and no blank line after a line that the player ended with
 // Enter, whatever its length (a terminal hands over a line at a time: a
 // line and its LF may fill the first words of the input buffer, or not).
-TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_output) {
+TEST_F(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_output) {
     for (const std::string& guess : {std::string("3"), std::string(13, ' ') + "+3", std::string(40, ' ') + "3"}) {
         const outcome run = run_on_terminal({{turn_heading + "\n", guess + "\n"}, {"!\n", "no\n"}});
         EXPECT_EQ(run.status, 0);
@@ -626,7 +698,7 @@ TEST(program_on_a_terminal, prompts_on_standard_error_and_plays_on_standard_outp
 
 // With all three streams on one terminal, as a player has them, each prompt
 // shows after every line that comes before it.
-TEST(program_on_a_terminal, shows_lines_and_prompts_in_their_order_on_one_screen) {
+TEST_F(program_on_a_terminal, shows_lines_and_prompts_in_their_order_on_one_screen) {
     const outcome run = run_on_terminal({{guess_asked, "3\n"}, {replay_prompt, "no\n"}}, error_to::same_terminal);
     EXPECT_EQ(run.status, 0);
     const std::string dice = dice_guess::transcript::dice_in(run.out);
@@ -635,26 +707,39 @@ TEST(program_on_a_terminal, shows_lines_and_prompts_in_their_order_on_one_screen
               heading + guess_asked + "3\n" + reveal_and_verdict(dice[0]) + replay_prompt + "no\n" + ending + "\n");
 }
 
-// The player typed 3 and ended input there (Ctrl-D twice): the 3 is the
-// guess, and the game's lines start on a line of their own, not after the 3.
-// With standard error closed too, when the prompts come on standard output.
-TEST(program_on_a_terminal, starts_a_fresh_line_when_input_ends_inside_one) {
+// The player typed 3, or no at the replay question, and ended input there
+// (Ctrl-D twice): that is the guess or the answer, and the game's lines start
+// on a line of their own, not after it. With standard error closed too, when
+// the prompts come on standard output.
+TEST_F(program_on_a_terminal, starts_a_fresh_line_when_input_ends_inside_one) {
     for (const error_to err : {error_to::file, error_to::closed}) {
         const bool prompts_shown = err == error_to::closed;
-        // Typed once the guess prompt is out: on standard error before, on the
+        SCOPED_TRACE(prompts_shown ? "prompts on standard output" : "prompts on standard error");
+        // Typed once the prompt is out: on standard error before, on the
         // terminal itself when standard error is closed.
-        const outcome run = run_on_terminal({{prompts_shown ? guess_asked : turn_heading + "\n", "3\x04\x04"}}, err);
-        EXPECT_EQ(run.status, 0);
-        const std::string dice = dice_guess::transcript::dice_in(run.out);
-        ASSERT_EQ(dice.size(), 1u) << run.out;
+        const std::string guess_shown = prompts_shown ? guess_asked : turn_heading + "\n";
+        const std::string replay_shown = prompts_shown ? replay_prompt : "!\n";
+
+        const outcome at_guess = run_on_terminal({{guess_shown, "3\x04\x04"}}, err);
+        EXPECT_EQ(at_guess.status, 0);
+        std::string dice = dice_guess::transcript::dice_in(at_guess.out);
+        ASSERT_EQ(dice.size(), 1u) << at_guess.out;
         // The replay question has its line closed too once input has ended.
         const std::string shown_prompts[] = {prompts_shown ? guess_asked : "", prompts_shown ? replay_prompt + "\n" : ""};
-        EXPECT_EQ(run.out, heading + shown_prompts[0] + "3\n" + reveal_and_verdict(dice[0]) + shown_prompts[1]);
-        EXPECT_EQ(run.err, prompts_shown ? "" : guess_asked + replay_prompt + "\n");
+        EXPECT_EQ(at_guess.out, heading + shown_prompts[0] + "3\n" + reveal_and_verdict(dice[0]) + shown_prompts[1]);
+        EXPECT_EQ(at_guess.err, prompts_shown ? "" : guess_asked + replay_prompt + "\n");
+
+        const outcome at_replay = run_on_terminal({{guess_shown, "3\n"}, {replay_shown, "no\x04\x04"}}, err);
+        EXPECT_EQ(at_replay.status, 0);
+        dice = dice_guess::transcript::dice_in(at_replay.out);
+        ASSERT_EQ(dice.size(), 1u) << at_replay.out;
+        EXPECT_EQ(at_replay.out, heading + shown_prompts[0] + "3\n" + reveal_and_verdict(dice[0]) +
+                                     (prompts_shown ? replay_prompt : "") + "no\n" + ending + "\n");
+        EXPECT_EQ(at_replay.err, prompts_shown ? "" : guess_asked + replay_prompt);
     }
 }
 
-TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
+TEST_F(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
     const outcome at_replay = run_on_terminal({{turn_heading + "\n", "3\n"}, {"!\n", "\x04"}});
     EXPECT_EQ(at_replay.status, 0);
     EXPECT_EQ(at_replay.err, guess_asked + replay_prompt + "\n");
@@ -675,7 +760,7 @@ TEST(program_on_a_terminal, closes_the_open_prompt_line_when_input_ends) {
 // comes). Once it has refused, every later prompt
 // goes there too, though standard error might take it: a file that refuses
 // one write (a disk full for a moment) gets only what came before.
-TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses) {
+TEST_F(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses) {
     const struct {
         error_to err;
         int failing_write;       // the write to standard error that fails (0: none but by err)
@@ -711,44 +796,60 @@ TEST(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuses)
 // With only one of standard input and output a terminal, the player is asked
 // on standard output, with the game's lines, as in a pipe: a session typed at
 // a terminal whose transcript is kept, or one played from a file and watched.
-// Only a terminal at both ends asks on standard error.
-TEST(program_on_a_terminal, asks_on_standard_output_when_only_one_of_input_and_output_is_a_terminal) {
-    for (const bool input_is_terminal : {true, false}) {
-        SCOPED_TRACE(input_is_terminal ? "input a terminal" : "output a terminal");
-        int master = -1;
-        int slave = -1;
-        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-        std::FILE* in_file = file_holding("3\nno\n");
-        std::FILE* out_file = std::tmpfile();
-        std::FILE* err_file = std::tmpfile();
-        if (input_is_terminal) {
-            ASSERT_EQ(::write(master, "3\nno\n", 5), 5);
-        }
-        const pid_t pid = ::fork();
-        if (pid == 0) {
+// Only a terminal at both ends asks on standard error, and only there does a
+// guess that input cut short get a line break after it (on a terminal alone
+// the player's keys are shown; from a file they are not).
+TEST_F(program_on_a_terminal, asks_on_standard_output_when_only_one_of_input_and_output_is_a_terminal) {
+    const struct {
+        std::string in_file;  // what standard input holds when it is a file
+        std::string typed;    // the same when it is the terminal
+        bool ended;           // by "no": else input ends at the replay question
+    } inputs[] = {
+        {"3\nno\n", "3\nno\n", true},
+        {"3", "3\x04\x04", false},  // cut short, without its line end
+    };
+    for (const auto& input : inputs) {
+        for (const bool input_is_terminal : {true, false}) {
+            SCOPED_TRACE(std::string(input_is_terminal ? "input a terminal" : "output a terminal") +
+                         (input.ended ? ", answered no" : ", input ending in the guess"));
+            int master = -1;
+            int slave = -1;
+            ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+            std::FILE* in_file = file_holding(input.in_file);
+            std::FILE* out_file = std::tmpfile();
+            std::FILE* err_file = std::tmpfile();
+            if (input_is_terminal) {
+                ASSERT_EQ(::write(master, input.typed.data(), input.typed.size()),
+                          static_cast<ssize_t>(input.typed.size()));
+            }
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(master);
+                ::setsid();
+                ::dup2(input_is_terminal ? slave : ::fileno(in_file), 0);
+                ::dup2(input_is_terminal ? ::fileno(out_file) : slave, 1);
+                ::dup2(::fileno(err_file), 2);
+                exec_game();
+            }
+            ::close(slave);
+            outcome run;
+            std::string shown;  // what the terminal shows, read until the game has closed it
+            while (read_shown(master, pid, shown)) {
+            }
+            run.status = status_of(pid);
             ::close(master);
-            ::setsid();
-            ::dup2(input_is_terminal ? slave : ::fileno(in_file), 0);
-            ::dup2(input_is_terminal ? ::fileno(out_file) : slave, 1);
-            ::dup2(::fileno(err_file), 2);
-            exec_game();
+            std::fclose(in_file);
+            run.out = input_is_terminal ? slurp(out_file) : lf_line_ends(shown);
+            if (!input_is_terminal) std::fclose(out_file);
+            run.err = slurp(err_file);
+            EXPECT_EQ(run.status, 0);
+            const std::string dice = dice_guess::transcript::dice_in(run.out);
+            ASSERT_EQ(dice.size(), 1u) << run.out;
+            // Input that ends at the open replay question closes its line on a terminal.
+            const std::string last = input.ended ? ending + "\n" : input_is_terminal ? "" : "\n";
+            EXPECT_EQ(run.out, heading + guess_asked + reveal_and_verdict(dice[0]) + replay_prompt + last);
+            EXPECT_EQ(run.err, "");
         }
-        ::close(slave);
-        outcome run;
-        std::string shown;  // what the terminal shows, read until the game has closed it
-        while (read_shown(master, pid, shown)) {
-        }
-        run.status = status_of(pid);
-        ::close(master);
-        std::fclose(in_file);
-        run.out = input_is_terminal ? slurp(out_file) : lf_line_ends(shown);
-        if (!input_is_terminal) std::fclose(out_file);
-        run.err = slurp(err_file);
-        EXPECT_EQ(run.status, 0);
-        const std::string dice = dice_guess::transcript::dice_in(run.out);
-        ASSERT_EQ(dice.size(), 1u) << run.out;
-        EXPECT_EQ(run.out, heading + guess_asked + reveal_and_verdict(dice[0]) + replay_prompt + ending + "\n");
-        EXPECT_EQ(run.err, "");
     }
 }
 

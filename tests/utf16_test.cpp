@@ -55,6 +55,8 @@ TEST(utf16, turns_console_input_into_utf8) {
         {"the highest code point", {u"\U0010FFFF"}, "\xF4\x8F\xBF\xBF"},
         {"two of the lowest low surrogate", {{u'\xDC00', u'\xDC00'}}, fffd + fffd},
         {"a high surrogate, then the highest high one", {{u'\xD836', u'\xDBFF'}}, fffd + fffd},
+        {"the characters on either side of the surrogates", {u"\uD7FF\uE000"}, "\xED\x9F\xBF\xEE\x80\x80"},
+        {"a high surrogate, then the character past the low ones", {{u'\xD835', u'\xE000'}}, fffd + "\xEE\x80\x80"},
     };
     for (const auto& c : cases) EXPECT_EQ(converted(c.reads), c.expected) << c.heading;
 }

@@ -154,6 +154,31 @@ TEST(word_scan, repeat_run_takes_whole_repeats_of_the_unit) {
     }
 }
 
+// The unit just before the text, as the number reader passes it, so that
+// bytes read past the unit are the text's own; after the units that are
+// taken one at a time, the unit's bytes in another order (each doubled,
+// turned round, reversed), which a period laid out wrong would match.
+TEST(word_scan, repeat_run_lays_the_unit_end_to_end_in_order) {
+    for (const std::string unit : {"\xC2\xA0", "\xE3\x80\x80", "\xE0\xA5\xA6", "\xF0\x9D\x9F\x8E"}) {
+        std::string doubled, turned, reversed(unit.rbegin(), unit.rend());
+        for (const char b : unit) doubled.append(2, b);
+        turned = unit.substr(1) + unit[0];
+        for (const std::string& other : {doubled, turned, reversed}) {
+            for (std::size_t units = 1; units <= 40; ++units) {
+                std::string text;
+                for (std::size_t i = 0; i < units; ++i) text += unit;
+                for (std::size_t i = 0; i < 24; ++i) text += other;  // three words' worth at least
+                text += "3";
+                const char* const p = text.data() + unit.size();
+                const std::size_t n = text.size() - unit.size();
+                ASSERT_EQ(word_scan::repeat_run(p, n, text.data(), unit.size()),
+                          plain::repeat_run(p, n, text.data(), unit.size()))
+                    << "unit of " << unit.size() << ", " << units << " of them";
+            }
+        }
+    }
+}
+
 // Random text over a small alphabet, so that long runs come often.
 TEST(word_scan, every_scan_agrees_with_its_plain_loop_on_random_text) {
     std::mt19937 random(20261215);

@@ -1,5 +1,6 @@
 #include "console/line_splitter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/platform.h"
@@ -49,7 +50,7 @@ std::size_t line_splitter::line_end() {
 }
 
 line_piece line_splitter::next_in_general() {
-    if (scanned_ < begin_) scanned_ = begin_;  // lines went out by the quick way
+    scanned_ = std::max(scanned_, begin_);  // lines went out by the quick way
     if (open_ == left_open::cr) {
         if (begin_ == end_) return {{}, ended_ ? line_piece::kind::no_line : line_piece::kind::need_bytes};
         open_ = left_open::nothing;
