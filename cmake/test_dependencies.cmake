@@ -25,11 +25,13 @@ if(NOT CMAKE_CROSSCOMPILING)  # the character tables are checked on the build ma
     list(APPEND missing_packages "libicu-dev (ICU, which the character tables are checked against)")
   endif()
 endif()
-# The tests written in Python (the seed's, the Windows icon's and resources')
-# run it by this name.
-find_program(PYTHON3_COMMAND python3)
-if(NOT PYTHON3_COMMAND)
-  list(APPEND missing_packages "python3 (Python 3, which runs the tests written in it)")
+# The tests written in Python (the seed's, the packaging trace checker's)
+# run it by this name; a Windows build has none.
+if(NOT WIN32)
+  find_program(PYTHON3_COMMAND python3)
+  if(NOT PYTHON3_COMMAND)
+    list(APPEND missing_packages "python3 (Python 3, which runs the tests written in it)")
+  endif()
 endif()
 if(missing_packages)
   list(JOIN missing_packages ", " names)

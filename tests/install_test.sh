@@ -41,20 +41,33 @@ files_under() { (cd "$1" && find . -type f -o -type l | sort); }
 needed_libraries() { readelf -d -W "$1" | sed -n 's/^.*(NEEDED).*\[\(.*\)\]$/\1/p'; }
 
 # cpack as the packager in the build folder, the package made in the folder
-# $1 (the rest cpack's arguments). CPack writes in the build folder what it
-# installed (install_manifest_*.txt): as root, the packager has a copy of
-# the build folder of its own, laid over it in a mount namespace, and the
-# caller's build stays as it was.
+# $1 (the rest cpack's arguments); false if any step fails. CPack writes in
+# the build folder what it installed (install_manifest_*.txt): as root, the
+# packager has a copy of the build folder of its own, laid over it in a
+# mount namespace, and the caller's build stays as it was.
 pack() {
   local into=$1
   shift
   if ((EUID != 0)); then (cd "$build" && packager cpack -B "$into" "$@"); return; fi
-  if [[ ! -d $work/build ]]; then packager cp -R --preserve=mode,timestamps "$build" "$work/build"; fi
+  if [[ ! -d $work/build ]]; then
+    cp -R --preserve=mode,timestamps "$build" "$work/build" && chown -R nobody:nogroup "$work/build" || return
+  fi
   work=$work unshare --mount -- bash -c 'mount --bind "$1" "$2" && cd "$2" && source "$3" && packager cpack "${@:4}"' \
     pack "$work/build" "$build" "$source_dir/tests/packager.sh" -B "$into" "$@"
 }
+# As root, the packager (nobody) must reach the build and source folders
+# where CPack's configuration names them, and the test must be let make a
+# mount namespace.
 can_pack() {
-  if ((EUID == 0)) && ! unshare --mount true 2> /dev/null; then
+  ((EUID == 0)) || return 0
+  local folder
+  for folder in "$build" "$source_dir"; do
+    if ! packager test -x "$folder"; then
+      echo "skipped: as root, packages are made as nobody, who cannot reach $folder"
+      exit 77
+    fi
+  done
+  if ! unshare --mount true 2> /dev/null; then
     echo "skipped: as root, packages are made as nobody in a mount namespace, which this machine lets the test make none of"
     exit 77
   fi

@@ -110,13 +110,9 @@ error_code read_console() {
     return 0;
 }
 
-}  // namespace
-
-bool input_is_terminal() { return input_is_console; }
-bool output_is_terminal() { return is_console(::GetStdHandle(STD_OUTPUT_HANDLE)); }
-
-read_result read_input(std::span<char> room) {
-    while (!input_is_console) {
+// Redirected input, read as bytes: a file, the NUL device or a pipe.
+read_result read_redirected(std::span<char> room) {
+    for (;;) {
         const DWORD chunk = room.size() < largest_chunk ? static_cast<DWORD>(room.size()) : largest_chunk;
         DWORD got = 0;
         if (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), room.data(), chunk, &got, nullptr)) return {got, 0};
@@ -129,6 +125,15 @@ read_result read_input(std::span<char> room) {
         if (error != ERROR_NO_DATA) return {0, error};
         wait_for_pipe();
     }
+}
+
+}  // namespace
+
+bool input_is_terminal() { return input_is_console; }
+bool output_is_terminal() { return is_console(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+read_result read_input(std::span<char> room) {
+    if (!input_is_console) return read_redirected(room);
     if (typed.begin == typed.end) {
         if (const error_code error = read_console(); error != 0) return {0, error};
     }
