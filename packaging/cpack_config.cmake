@@ -59,9 +59,20 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   # the build machine's C library wherever its package has no symbols file,
   # as the cross compiler's has not (2.36 for arm64, though the game calls
   # nothing past 2.35).
+  # A version that names an ABI rather than a release counts as the release
+  # that brought it: relative relocations packed (-z pack-relative-relocs,
+  # in some distributions' flags), 2.36. Neither dpkg-shlibdeps nor the
+  # symbols of the game show that one.
   execute_process(COMMAND ${CPACK_DICE_GUESS_READELF} -V -W ${CPACK_DICE_GUESS_GAME}
-                  OUTPUT_VARIABLE references COMMAND_ERROR_IS_FATAL ANY)
-  string(REGEX MATCHALL "Name: GLIBC_[0-9.]+" references "${references}")
+                  OUTPUT_VARIABLE version_references COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "Name: GLIBC_[0-9.]+" references "${version_references}")
+  string(REGEX MATCHALL "Name: GLIBC_[A-Z][A-Z_]*" abi_references "${version_references}")
+  list(REMOVE_DUPLICATES abi_references)
+  if(abi_references STREQUAL "Name: GLIBC_ABI_DT_RELR")
+    list(APPEND references "Name: GLIBC_2.36")
+  elseif(abi_references)
+    message(FATAL_ERROR "${CPACK_DICE_GUESS_GAME} asks for C library ABIs of no known release: ${abi_references}")
+  endif()
   set(floor "")
   foreach(reference IN LISTS references)
     string(REPLACE "Name: GLIBC_" "" version "${reference}")

@@ -152,8 +152,15 @@ case $mode in
     [[ $depends =~ (^|, )libc6\ \(\>=\ ([0-9.]+)\)(,|$) ]] || fail "no version of the C library: $depends"
     floor=${BASH_REMATCH[2]}
     newest=$(readelf --dyn-syms -W "$game" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
-    [[ $floor == "${newest#GLIBC_}" ]] || fail "asks for the C library $floor, where the game calls $newest at most"
-    dpkg --compare-versions "$floor" le 2.35 || fail "needs a C library newer than 2.35: $depends"
+    newest=${newest#GLIBC_}
+    # Packed relative relocations, which a packager's -z pack-relative-relocs
+    # asks for, need the loader of 2.36; the game's own flags ask for none.
+    if readelf -V -W "$game" | grep -q 'Name: GLIBC_ABI_DT_RELR'; then
+      dpkg --compare-versions "$newest" ge 2.36 || newest=2.36
+    else
+      dpkg --compare-versions "$floor" le 2.35 || fail "needs a C library newer than 2.35: $depends"
+    fi
+    [[ $floor == "$newest" ]] || fail "asks for the C library $floor, where the game needs $newest"
     # Hardened as Debian's own packages are. (Its _FORTIFY_SOURCE has no call
     # to check in the game, whose buffers' sizes are known at run time only;
     # hardening_flags_test.sh sees it in the game's files.)
@@ -263,10 +270,11 @@ CHANGELOG
     for library in $libraries; do
       grep -qxF "$library()(64bit)" <<< "$requires" || fail "no dependency on $library: $requires"
     done
-    ! grep -vxE "($(literally "$libraries" | paste -sd '|'))\(([A-Z_]+[0-9.]+)?\)\(64bit\)|rtld\(GNU_HASH\)|rpmlib\(.*" <<< "$requires" ||
+    ! grep -vxE "($(literally "$libraries" | paste -sd '|'))\(([A-Z_]+[0-9.]+|GLIBC_ABI_DT_RELR)?\)\(64bit\)|rtld\(GNU_HASH\)|rpmlib\(.*" <<< "$requires" ||
       fail "needs more than $(tr '\n' ' ' <<< "$libraries"): $requires"
     newest=$(grep -o 'GLIBC_[0-9.]*' <<< "$requires" | sort -uV | tail -n 1)
-    dpkg --compare-versions "${newest#GLIBC_}" le 2.35 || fail "needs the C library of $newest"
+    grep -qF 'GLIBC_ABI_DT_RELR' <<< "$requires" ||
+      dpkg --compare-versions "${newest#GLIBC_}" le 2.35 || fail "needs the C library of $newest"
     # rpmlint: no error but the signature that a package made here lacks.
     # The manual page is gzipped, as in the Debian package and most of the
     # RPM world (rpmlint's own default is bzip2).
