@@ -140,7 +140,8 @@ case $mode in
     # Depends names the package of each library that the game needs, and no
     # other: with the C++ runtime linked in, the C library alone.
     declare -A package_of=([libc.so.6]=libc6 [libm.so.6]=libc6 [ld-linux-x86-64.so.2]=libc6
-                           [ld-linux-aarch64.so.1]=libc6 [libstdc++.so.6]=libstdc++6 [libgcc_s.so.1]=libgcc-s1
+                           [ld-linux-aarch64.so.1]=libc6 [ld64.so.1]=libc6 [ld-linux-riscv64-lp64d.so.1]=libc6
+                           [libstdc++.so.6]=libstdc++6 [libgcc_s.so.1]=libgcc-s1
                            [libc++.so.1]=libc++1-14 [libc++abi.so.1]=libc++abi1-14)
     expected=$(for library in $(needed_libraries "$game"); do echo "${package_of[$library]:-"unknown $library"}"; done | sort -u)
     depends=$(dpkg-deb -f "$deb" Depends)
@@ -185,9 +186,14 @@ case $mode in
     # rpm keeps a database in HOME (on Debian), rpmlint its word lists: the test's own.
     export HOME=$work/home
     # The architecture by rpm's name, as the game's own header gives it.
-    case $(readelf -h "$build/dice-guess" | sed -n 's/^ *Machine: *//p') in
-      *X86-64) arch=x86_64 ;;
-      AArch64) arch=aarch64 ;;
+    # 64-bit PowerPC by its byte order as well.
+    header=$(readelf -h "$build/dice-guess")
+    case "$(sed -n 's/^ *Machine: *//p' <<< "$header"), $(sed -n 's/^ *Data: .*, //p' <<< "$header")" in
+      *X86-64,*) arch=x86_64 ;;
+      AArch64,*) arch=aarch64 ;;
+      "IBM S/390",*) arch=s390x ;;
+      RISC-V,*) arch=riscv64 ;;
+      "PowerPC64, little endian") arch=ppc64le ;;
       *) fail "no RPM architecture known for $build/dice-guess" ;;
     esac
     # Made with the SOURCE_DATE_EPOCH $1 (a date given, or none: empty), from

@@ -44,8 +44,9 @@ REFUSED = b"getrandom: Operation not permitted, /dev/urandom: "
 # The host's numbers for getrandom and openat and its audit architecture: the
 # filter holds the process that makes the system calls, which under qemu-user
 # is the emulator on the host.
-HOST_CALLS = {"x86_64": (318, 257, 0xC000003E), "aarch64": (278, 56, 0xC00000B7)}
-O_NONBLOCK = 0o4000  # on both
+HOST_CALLS = {"x86_64": (318, 257, 0xC000003E), "aarch64": (278, 56, 0xC00000B7),
+              "s390x": (349, 288, 0x80000016), "riscv64": (278, 56, 0xC00000F3)}
+O_NONBLOCK = 0o4000  # on all four
 
 libc = ctypes.CDLL(None, use_errno=True)
 
