@@ -230,9 +230,10 @@ def rows(game, emulator, where, folder):
               run(command, error), plays=True)
     if emulator:
         for kind, reason in (("socket", b"No such device or address"), ("directory", b"Is a directory")):
-            check(f"{where}, getrandom refused and /dev/urandom a {kind}",
-                  run(prefix_without_urandom(folder, emulator, kind) + [game], errno.EPERM),
+            hidden = prefix_without_urandom(folder, emulator, kind) + [game]
+            check(f"{where}, getrandom refused and /dev/urandom a {kind}", run(hidden, errno.EPERM),
                   plays=False, err=NO_RANDOMNESS + REFUSED + reason)
+            check(f"{where}, /dev/urandom a {kind} (the seed from getentropy alone)", run(hidden), plays=True)
         return
     # The seed's descriptor, 0 here, is given back before the game reads.
     check(f"{where}, getrandom refused and standard input closed", run(command, errno.EPERM, input_closed=True),
@@ -243,6 +244,8 @@ def rows(game, emulator, where, folder):
           err=NO_RANDOMNESS + b"getentropy: Unknown error 4000, /dev/urandom: Unknown error 4001")
     if not namespaces_work():
         return skip(f"{where}, /dev/urandom hidden", "this machine lets the test make no mount namespace")
+    check(f"{where}, /dev/urandom empty (the seed from getentropy alone)", run(command, stand_in="/dev/null"),
+          plays=True)
     fifo = os.path.join(folder, "fifo")
     os.mkfifo(fifo)
     for kind, stand_in, reason in (("a socket", unopenable_file(os.path.join(folder, "socket")), b"No such device or address"),
