@@ -4,7 +4,7 @@
 # relocations read-only (relro) and bound at start (now), and no executable
 # stack.
 #   cmake -D readelf=READELF -D game=GAME -D build=BUILD_DIR -P check_static_game.cmake
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.22...3.25)
 execute_process(COMMAND ${readelf} --file-header --program-headers --dynamic --wide ${game}
                 OUTPUT_VARIABLE elf COMMAND_ERROR_IS_FATAL ANY)
 set(faults)

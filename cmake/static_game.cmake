@@ -5,6 +5,8 @@
 # build (check_static_game.cmake).
 if(WIN32)
   message(FATAL_ERROR "DICE_GUESS_STATIC is for Linux: the Windows game needs no DLL beyond the system's already")
+elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  message(FATAL_ERROR "DICE_GUESS_STATIC is for Linux: on ${CMAKE_SYSTEM_NAME} the game links the system's C library")
 endif()
 string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
 set(flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}} ${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${config}}")

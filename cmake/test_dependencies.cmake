@@ -4,7 +4,12 @@
 set(missing_packages "")
 if(CMAKE_CROSSCOMPILING OR STANDARD_LIBRARY_IS_LIBCXX)
   # GoogleTest is built for the target, or for libc++, from its sources;
-  # the benchmarks are left out.
+  # the benchmarks are left out. Its warnings are kept out of ours by
+  # add_subdirectory's SYSTEM, new in CMake 3.25.
+  if(CMAKE_VERSION VERSION_LESS 3.25)
+    message(FATAL_ERROR "The tests of a cross build or a libc++ build need CMake 3.25 or later; "
+                        "to build only the game, configure with -DBUILD_TESTING=OFF.")
+  endif()
   set(googletest_source /usr/src/googletest)
   if(NOT EXISTS ${googletest_source}/CMakeLists.txt)
     list(APPEND missing_packages "googletest (GoogleTest's sources)")

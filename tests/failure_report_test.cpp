@@ -57,8 +57,8 @@ TEST(failure_report, is_one_line_cut_to_its_buffer_at_a_character_boundary) {
     const report_case cases[] = {
         {"no reason", {}, start + "no reason\n"},
         {read_error, {"Is a directory"}, start + read_error + ": Is a directory\n"},
-        {no_randomness, {"getrandom: ", "Operation not permitted", ", /dev/urandom: ", "No data available"},
-         start + no_randomness + ": getrandom: Operation not permitted, /dev/urandom: No data available\n"},
+        {no_randomness, {"getentropy: ", "Operation not permitted", ", /dev/urandom: ", "Input/output error"},
+         start + no_randomness + ": getentropy: Operation not permitted, /dev/urandom: Input/output error\n"},
         {"x", {a}, start + "x: " + a + "\n"},           // fills the line
         {"x", {a_and_more}, start + "x: " + a + "\n"},  // one byte too many
         {"x", {a_head, a_tail, "b", "c"}, start + "x: " + a + "\n"},  // in parts

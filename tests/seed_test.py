@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The die's seed comes from the system: the game asks for it once, at start,
-and plays where getrandom is refused (EPERM, as a sandbox's seccomp filter
-does) or missing (ENOSYS), reading /dev/urandom instead; with neither, it says
-so in one line and ends with status 1, never by a signal.
+with getentropy, and plays where the getrandom system call that the C library
+makes of it is refused (EPERM, as a sandbox's seccomp filter does) or missing
+(ENOSYS), reading /dev/urandom instead; with neither, it says so in one line
+and ends with status 1, never by a signal.
 
     seed_test.py [--sanitized] GAME [EMULATOR ARGS...]
 
@@ -39,7 +40,7 @@ ENDING = TEXTS["ending"] + b"\n"
 OPENING = b"".join(TEXTS[name] + b"\n" for name in ("opening", "turn_heading", "guess_prompt"))
 NO_RANDOMNESS = TEXTS["failure_opening"] + TEXTS["no_randomness"] + b": "
 READ_ERROR = TEXTS["failure_opening"] + TEXTS["read_error"] + b": "
-REFUSED = b"getrandom: Operation not permitted, /dev/urandom: "
+REFUSED = b"getentropy: Operation not permitted, /dev/urandom: "
 
 # The host's numbers for getrandom and openat and its audit architecture: the
 # filter holds the process that makes the system calls, which under qemu-user
@@ -47,6 +48,11 @@ REFUSED = b"getrandom: Operation not permitted, /dev/urandom: "
 HOST_CALLS = {"x86_64": (318, 257, 0xC000003E), "aarch64": (278, 56, 0xC00000B7),
               "s390x": (349, 288, 0x80000016), "riscv64": (278, 56, 0xC00000F3)}
 O_NONBLOCK = 0o4000  # on all four
+# The older open, beside openat, where the host has it: a C library such as
+# musl opens /dev/urandom with it.
+HOST_OPEN = {"x86_64": 2, "s390x": 5, "ppc64le": 5}
+# Where the low half of a 64-bit argument lies in the filter's data.
+LOW_HALF = 0 if sys.byteorder == "little" else 4
 
 libc = ctypes.CDLL(None, use_errno=True)
 
@@ -62,21 +68,28 @@ class SockFprog(ctypes.Structure):
 def refuse_getrandom(error, open_error=None):
     """Installs a filter under which getrandom fails with `error` and, given
     open_error, an open for reading without waiting (the game's of
-    /dev/urandom) fails with that; in the child."""
+    /dev/urandom), by openat or open, fails with that; in the child."""
     getrandom, openat, arch = HOST_CALLS[platform.machine()]
-    load_word, jump_if_equal, give = 0x20, 0x15, 0x06
+    never = 0xFFFFFFFF  # no call's number
+    open_ = HOST_OPEN.get(platform.machine(), never)
+    if open_error is None:
+        openat = open_ = never
+    load_word, jump, jump_if_equal, jump_if_any, give = 0x20, 0x05, 0x15, 0x45, 0x06
     errno_of, allow = 0x00050000, 0x7FFF0000  # SECCOMP_RET_ERRNO, SECCOMP_RET_ALLOW
     program = [
-        SockFilter(load_word, 0, 0, 4),             # the architecture
-        SockFilter(jump_if_equal, 0, 6, arch),      # another: allowed
-        SockFilter(load_word, 0, 0, 0),             # the call's number
+        SockFilter(load_word, 0, 0, 4),              # 0: the architecture
+        SockFilter(jump_if_equal, 0, 10, arch),      # another: allowed
+        SockFilter(load_word, 0, 0, 0),              # the call's number
         SockFilter(jump_if_equal, 0, 1, getrandom),
         SockFilter(give, 0, 0, errno_of | error),
-        SockFilter(jump_if_equal, 0, 3, openat if open_error is not None else 0xFFFFFFFF),
-        SockFilter(load_word, 0, 0, 32),            # its flags (the low half of its third argument)
-        SockFilter(jump_if_equal, 0, 1, O_NONBLOCK),
+        SockFilter(jump_if_equal, 0, 2, openat),     # 5
+        SockFilter(load_word, 0, 0, 32 + LOW_HALF),  # its flags: its third argument
+        SockFilter(jump, 0, 0, 2),                   # to 10
+        SockFilter(jump_if_equal, 0, 3, open_),      # 8
+        SockFilter(load_word, 0, 0, 24 + LOW_HALF),  # its flags: its second argument
+        SockFilter(jump_if_any, 0, 1, O_NONBLOCK),   # 10: flags that hold it
         SockFilter(give, 0, 0, errno_of | (open_error or 0)),
-        SockFilter(give, 0, 0, allow),
+        SockFilter(give, 0, 0, allow),               # 12
     ]
     filters = (SockFilter * len(program))(*program)
     fprog = SockFprog(len(program), filters)
@@ -218,9 +231,10 @@ def rows(game, emulator, where, folder):
               run(command, error), plays=True)
     if emulator:
         for kind, reason in (("socket", b"No such device or address"), ("directory", b"Is a directory")):
-            check(f"{where}, getrandom refused and /dev/urandom a {kind}",
-                  run(prefix_without_urandom(folder, emulator, kind) + [game], errno.EPERM),
+            hidden = prefix_without_urandom(folder, emulator, kind) + [game]
+            check(f"{where}, getrandom refused and /dev/urandom a {kind}", run(hidden, errno.EPERM),
                   plays=False, err=NO_RANDOMNESS + REFUSED + reason)
+            check(f"{where}, /dev/urandom a {kind} (the seed from getentropy alone)", run(hidden), plays=True)
         return
     # The seed's descriptor, 0 here, is given back before the game reads.
     check(f"{where}, getrandom refused and standard input closed", run(command, errno.EPERM, input_closed=True),
@@ -228,19 +242,21 @@ def rows(game, emulator, where, folder):
     # strerror's texts of two unknown errors, the first kept while the second is made.
     check(f"{where}, getrandom and /dev/urandom refused with errors unknown to the C library",
           run(command, 4000, open_error=4001), plays=False,
-          err=NO_RANDOMNESS + b"getrandom: Unknown error 4000, /dev/urandom: Unknown error 4001")
+          err=NO_RANDOMNESS + b"getentropy: Unknown error 4000, /dev/urandom: Unknown error 4001")
     if not namespaces_work():
         return skip(f"{where}, /dev/urandom hidden", "this machine lets the test make no mount namespace")
+    check(f"{where}, /dev/urandom empty (the seed from getentropy alone)", run(command, stand_in="/dev/null"),
+          plays=True)
     fifo = os.path.join(folder, "fifo")
     os.mkfifo(fifo)
     for kind, stand_in, reason in (("a socket", unopenable_file(os.path.join(folder, "socket")), b"No such device or address"),
-                                   ("empty", "/dev/null", b"No data available"),
+                                   ("empty", "/dev/null", b"Input/output error"),
                                    # with no writer: at once, not waiting for one
-                                   ("a pipe", fifo, b"No data available")):
+                                   ("a pipe", fifo, b"Input/output error")):
         check(f"{where}, getrandom refused and /dev/urandom {kind}",
               run(command, errno.EPERM, stand_in), plays=False, err=NO_RANDOMNESS + REFUSED + reason)
     check(f"{where}, getrandom giving nothing and /dev/urandom empty", run(command, 0, "/dev/null"),
-          plays=False, err=NO_RANDOMNESS + b"getrandom: No data available, /dev/urandom: No data available")
+          plays=False, err=NO_RANDOMNESS + b"getentropy: Input/output error, /dev/urandom: Input/output error")
 
 
 def is_x86_64_elf(path):

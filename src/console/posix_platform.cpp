@@ -52,19 +52,24 @@ error_code write_output(std::string_view bytes) { return write_all(1, bytes) ? 0
 
 // SIGPIPE is held back while writing, and the one that the write raised, if
 // any, is taken: only the reader of standard output going away ends the game.
+// POSIX.1-2024 alone, for macOS and the BSDs too: sigwait in place of
+// sigtimedwait, which they lack, once sigpending has shown the signal there
+// to take (so it cannot wait); the signal-set functions called unqualified,
+// since they are macros on some of them.
 bool write_error(std::string_view bytes) {
     sigset_t pipe_signal;
     sigset_t old_mask;
     sigset_t pending_before;
-    ::sigemptyset(&pipe_signal);
-    ::sigaddset(&pipe_signal, SIGPIPE);
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
     ::sigprocmask(SIG_BLOCK, &pipe_signal, &old_mask);
     ::sigpending(&pending_before);
     const bool written = write_all(2, bytes);
-    if (!written && errno == EPIPE && !::sigismember(&pending_before, SIGPIPE)) {
-        const timespec now = {0, 0};
-        while (::sigtimedwait(&pipe_signal, nullptr, &now) < 0 && errno == EINTR) {
-        }
+    if (!written && errno == EPIPE && !sigismember(&pending_before, SIGPIPE)) {
+        sigset_t pending_after;
+        ::sigpending(&pending_after);
+        int taken;
+        if (sigismember(&pending_after, SIGPIPE)) ::sigwait(&pipe_signal, &taken);
     }
     ::sigprocmask(SIG_SETMASK, &old_mask, nullptr);
     return written;
