@@ -142,7 +142,7 @@ private:
 // input_is_directory) and captures standard error and, for output_to::file,
 // standard output. Closes `in`.
 outcome run_game_on(std::FILE* in, output_to out = output_to::file, bool input_is_directory = false,
-                    rlim_t address_space = RLIM_INFINITY) {
+                    [[maybe_unused]] rlim_t address_space = RLIM_INFINITY) {
     std::FILE* out_file = std::tmpfile();
     std::FILE* err_file = std::tmpfile();
     int pipe_ends[2] = {-1, -1};
@@ -168,8 +168,10 @@ outcome run_game_on(std::FILE* in, output_to out = output_to::file, bool input_i
                 ::dup2(pipe_ends[1], 1);
                 break;
         }
+#ifdef RLIMIT_AS  // OpenBSD has no limit of address space
         const rlimit limit = {address_space, address_space};
         ::setrlimit(RLIMIT_AS, &limit);
+#endif
         exec_game();
     }
     if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
@@ -499,6 +501,9 @@ TEST(program_over_pipes, plays_under_every_address_space_limit_it_loads_in) {
     GTEST_SKIP() << "the sanitizers reserve address space by the terabyte";
 #endif
     if (emulated) GTEST_SKIP() << "the limit would fall on the emulator, which maps far more than the game";
+#ifndef RLIMIT_AS
+    GTEST_SKIP() << "this system sets no limit of address space (no RLIMIT_AS)";
+#endif
     bool mapped = false;
     bool played = false;
     for (rlim_t limit = 512 * 1024; limit <= 64 * 1024 * 1024 && !played; limit += 8 * 1024) {
