@@ -8,6 +8,10 @@
 #   cxx_runtime_test.sh SOURCE_DIR
 set -euo pipefail
 source=$(cd "$1" && pwd)
+# GNU's C++ runtime, linked in or not, is Linux's; the game is read with
+# binutils' readelf.
+[[ $(uname -s) == Linux ]] || { echo "skipped: the C++ runtime is libstdc++ and libgcc on Linux only, not on $(uname -s)"; exit 77; }
+command -v readelf > /dev/null || { echo "skipped: no readelf here (binutils)"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/work_folder.sh"
 source "$here/game_texts.sh"

@@ -82,6 +82,13 @@ case $mode in
     plays "$work/prefix/bin/dice-guess"
     page=$work/prefix/share/man/man6/dice-guess.6.gz
     if command -v mandoc > /dev/null; then mandoc -T lint -W warning "$page"; fi
+    # Rendered by man-db's man, whose options the checks take (BSD's and
+    # mandoc's man take none of them).
+    if ! command -v mandb > /dev/null; then
+      echo "left out, the manual page as man shows it: man here is not man-db's"
+      echo "$mode: ok"
+      exit 0
+    fi
     # In a UTF-8 locale, whatever the caller's: the page shows digits of other scripts.
     rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2> "$work/man.err")
     [[ ! -s $work/man.err ]] || fail "man -l: $(cat "$work/man.err")"
@@ -98,7 +105,7 @@ case $mode in
     ;;
   package)
     for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog hardening-check; do
-      command -v "$tool" > /dev/null || exit 77
+      command -v "$tool" > /dev/null || { echo "skipped: no $tool here"; exit 77; }
     done
     can_pack
     # Made with the SOURCE_DATE_EPOCH $1: a date given, or none (empty).
@@ -180,7 +187,7 @@ case $mode in
     ;;
   rpm)
     for tool in cpack rpmbuild rpm rpmlint dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf; do
-      command -v "$tool" > /dev/null || exit 77
+      command -v "$tool" > /dev/null || { echo "skipped: no $tool here"; exit 77; }
     done
     can_pack
     # rpm keeps a database in HOME (on Debian), rpmlint its word lists: the test's own.
@@ -320,7 +327,7 @@ CHANGELOG
     ;;
   file-systems)
     for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog; do
-      command -v "$tool" > /dev/null || exit 77
+      command -v "$tool" > /dev/null || { echo "skipped: no $tool here"; exit 77; }
     done
     can_pack
     # The same package whatever the file system it is made on, though each

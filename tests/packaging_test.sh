@@ -15,7 +15,9 @@
 set -euo pipefail
 source=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in git strace python3 cpack dpkg-shlibdeps dpkg-parsechangelog rpmbuild rpm; do command -v "$tool" > /dev/null || exit 77; done
+for tool in git strace python3 cpack dpkg-shlibdeps dpkg-parsechangelog rpmbuild rpm; do
+  command -v "$tool" > /dev/null || { echo "skipped: no $tool here"; exit 77; }
+done
 
 source "$here/work_folder.sh"
 source "$here/packager.sh"

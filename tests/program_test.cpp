@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +13,12 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -54,11 +56,16 @@ std::FILE* file_holding(const std::string& bytes) {
 
 // Waits for the child; its exit status, or 128 + the signal that ended it.
 // Also its peak resident memory and the processor time it used, if asked.
+// wait4 is in no standard, but every POSIX system has it from BSD: POSIX's
+// getrusage gives only the sum and peak over every child waited for.
 int status_of(pid_t pid, long* peak_kib = nullptr, long* cpu_ms = nullptr) {
     int status = 0;
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+#ifdef __APPLE__
+    usage.ru_maxrss /= 1024;  // counted in bytes there, in KiB elsewhere
+#endif
     if (peak_kib != nullptr) *peak_kib = usage.ru_maxrss;
     if (cpu_ms != nullptr) {
         *cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
@@ -78,17 +85,34 @@ const bool emulated = std::strcmp(game_command[0], DICE_GUESS_EXECUTABLE) != 0;
 }
 
 // Why no library can be preloaded into the game, if none can; the tests that
-// make its calls fail or count them through one are then left out.
+// make its calls fail or count them through one are then left out. The
+// build makes that library only where the C library exports glibc's names.
 const char* const no_preloading =
     DICE_GUESS_SANITIZED ? "the sanitizers' runtime must come before any preloaded library"
     : DICE_GUESS_STATIC  ? "the game is linked statically and loads no library, so none can be preloaded into it"
-                         : nullptr;
+    : FAILING_CALLS[0] == 0
+        ? "no library that fails calls is built here: it needs the inner names that glibc exports "
+          "(__libc_malloc, __poll, __write...), which this C library lacks"
+        : nullptr;
 
 // True where a library can be preloaded into the game; else says that `what`
 // is left out, and why.
 bool can_preload(const char* what) {
     if (no_preloading == nullptr) return true;
     std::cout << "left out, " << what << ": " << no_preloading << '\n';
+    return false;
+}
+
+// True where there is a device that every write fails on for want of space
+// (/dev/full: Linux and FreeBSD have it, macOS and OpenBSD do not); else
+// says that `what` is left out, and why.
+bool has_full_device(const char* what) {
+    const int fd = ::open("/dev/full", O_WRONLY);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    std::cout << "left out, " << what << ": no /dev/full to write to (" << std::strerror(errno) << ")\n";
     return false;
 }
 
@@ -118,7 +142,7 @@ private:
 // input_is_directory) and captures standard error and, for output_to::file,
 // standard output. Closes `in`.
 outcome run_game_on(std::FILE* in, output_to out = output_to::file, bool input_is_directory = false,
-                    rlim_t address_space = RLIM_INFINITY) {
+                    [[maybe_unused]] rlim_t address_space = RLIM_INFINITY) {
     std::FILE* out_file = std::tmpfile();
     std::FILE* err_file = std::tmpfile();
     int pipe_ends[2] = {-1, -1};
@@ -144,8 +168,10 @@ outcome run_game_on(std::FILE* in, output_to out = output_to::file, bool input_i
                 ::dup2(pipe_ends[1], 1);
                 break;
         }
+#ifdef RLIMIT_AS  // OpenBSD has no limit of address space
         const rlimit limit = {address_space, address_space};
         ::setrlimit(RLIMIT_AS, &limit);
+#endif
         exec_game();
     }
     if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
@@ -224,6 +250,7 @@ TEST(program_over_pipes, fails_with_status_one_when_output_cannot_be_written) {
         {output_to::broken_pipe, failure(write_error) + ": Broken pipe\n"},
     };
     for (const auto& c : cases) {
+        if (c.out == output_to::dev_full && !has_full_device("output to a full device")) continue;
         for (const char* input : {"3\nno\n", ""}) {  // the last flush before exit is checked too
             const outcome run = run_game(input, c.out);
             EXPECT_EQ(run.status, 1) << c.message;
@@ -309,7 +336,7 @@ TEST(program_over_pipes, waits_for_late_answers_on_non_blocking_input) {
     ::close(count_pipe[1]);
     const auto old_handler = ::signal(SIGPIPE, SIG_IGN);  // should the game be gone, the test goes on
     for (const char* answer : {"3\n", "no\n"}) {
-        ::usleep(500 * 1000);  // the game has long been waiting
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the game has long been waiting
         EXPECT_EQ(::write(answers[1], answer, std::strlen(answer)), static_cast<ssize_t>(std::strlen(answer)));
     }
     ::signal(SIGPIPE, old_handler);
@@ -350,7 +377,7 @@ TEST(program_over_pipes, waits_for_a_slow_reader_on_non_blocking_output) {
         if (n < 0 && errno == EINTR) continue;
         ASSERT_GT(n, 0);
         out.append(buffer, static_cast<std::size_t>(n));
-        ::usleep(200);  // the game writes far faster than this
+        std::this_thread::sleep_for(std::chrono::microseconds(200));  // the game writes far faster than this
     }
     ::close(transcript[0]);
     std::fclose(in);
@@ -474,6 +501,9 @@ TEST(program_over_pipes, plays_under_every_address_space_limit_it_loads_in) {
     GTEST_SKIP() << "the sanitizers reserve address space by the terabyte";
 #endif
     if (emulated) GTEST_SKIP() << "the limit would fall on the emulator, which maps far more than the game";
+#ifndef RLIMIT_AS
+    GTEST_SKIP() << "this system sets no limit of address space (no RLIMIT_AS)";
+#endif
     bool mapped = false;
     bool played = false;
     for (rlim_t limit = 512 * 1024; limit <= 64 * 1024 * 1024 && !played; limit += 8 * 1024) {
@@ -606,10 +636,30 @@ TEST(program_over_pipes, shows_each_prompt_before_it_waits_for_the_answer) {
 // what it shows is the same from run to run but for the dice.
 enum class error_to { file, closed, dev_full, broken_pipe, unread_socket, same_terminal };
 
+// Opens a new pseudo-terminal's two ends by POSIX's calls (openpty is in no
+// standard, nor in one header everywhere), neither of them the controlling
+// terminal of this process. Why none could be had, if none could.
+std::optional<std::string> open_terminal(int& master, int& slave) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const char* failed = master < 0                ? "posix_openpt"
+                         : ::grantpt(master) != 0  ? "grantpt"
+                         : ::unlockpt(master) != 0 ? "unlockpt"
+                                                   : nullptr;
+    const char* name = failed == nullptr ? ::ptsname(master) : nullptr;
+    if (failed == nullptr && name == nullptr) failed = "ptsname";
+    slave = name != nullptr ? ::open(name, O_RDWR | O_NOCTTY) : -1;
+    if (failed == nullptr && slave < 0) failed = "open of the terminal's own end";
+    if (failed == nullptr) return std::nullopt;
+    const std::string why = std::string(failed) + ": " + std::strerror(errno);
+    if (master >= 0) ::close(master);
+    master = -1;
+    return why;
+}
+
 outcome run_on_terminal(const std::vector<keystrokes>& steps, error_to err = error_to::file) {
     int master = -1;
     int slave = -1;
-    EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(open_terminal(master, slave).value_or(""), "");
     std::FILE* err_file = std::tmpfile();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -660,8 +710,8 @@ std::string reveal_and_verdict(char die) {
 std::optional<std::string> no_terminal() {
     int master = -1;
     int slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-        return std::string("no pseudo-terminal to play on: ") + std::strerror(errno);
+    if (const std::optional<std::string> why = open_terminal(master, slave)) {
+        return "no pseudo-terminal to play on: " + *why;
     }
     ::close(master);
     ::close(slave);
@@ -776,6 +826,7 @@ TEST_F(program_on_a_terminal, asks_on_standard_output_when_standard_error_refuse
     };
     for (const auto& c : cases) {
         if (c.failing_write != 0 && !can_preload("a failing write to a file")) continue;
+        if (c.err == error_to::dev_full && !has_full_device("standard error a full device")) continue;
         std::optional<failing_calls> failing;
         if (c.failing_write != 0) failing.emplace().set("DICE_GUESS_FAIL_ERROR_WRITE", std::to_string(c.failing_write));
         const std::string first_turn = heading + c.first_seen;
@@ -814,7 +865,7 @@ TEST_F(program_on_a_terminal, asks_on_standard_output_when_only_one_of_input_and
                          (input.ended ? ", answered no" : ", input ending in the guess"));
             int master = -1;
             int slave = -1;
-            ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+            ASSERT_EQ(open_terminal(master, slave).value_or(""), "");
             std::FILE* in_file = file_holding(input.in_file);
             std::FILE* out_file = std::tmpfile();
             std::FILE* err_file = std::tmpfile();

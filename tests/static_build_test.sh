@@ -9,6 +9,9 @@
 # played by g++ behind a script that refuses -static-pie.
 set -euo pipefail
 source=$(cd "$1" && pwd)
+# The static game is Linux's alone, and is read with binutils' readelf.
+[[ $(uname -s) == Linux ]] || { echo "skipped: a static-pie game is made on Linux only, not on $(uname -s)"; exit 77; }
+command -v readelf > /dev/null || { echo "skipped: no readelf here (binutils)"; exit 77; }
 source "$(dirname "$0")/work_folder.sh"
 source "$(dirname "$0")/game_texts.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
