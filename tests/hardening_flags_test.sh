@@ -9,7 +9,7 @@
 # without them.
 set -euo pipefail
 source=$(cd "$1" && pwd)
-for tool in hardening-check python3; do command -v "$tool" > /dev/null || { echo "skipped: no $tool here"; exit 77; }; done
+for tool in hardening-check readelf python3; do command -v "$tool" > /dev/null || { echo "skipped: no $tool here"; exit 77; }; done
 source "$(dirname "$0")/work_folder.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -104,7 +104,7 @@ case $mode in
     done
     ;;
   package)
-    for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog hardening-check; do
+    for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog hardening-check readelf; do
       command -v "$tool" > /dev/null || { echo "skipped: no $tool here"; exit 77; }
     done
     can_pack
@@ -326,7 +326,7 @@ CHANGELOG
     [[ -z $(files_under "$root/usr") && ! -e $root/usr/share/licenses/dice-guess ]] || fail "rpm -e left $(find "$root/usr")"
     ;;
   file-systems)
-    for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog; do
+    for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf; do
       command -v "$tool" > /dev/null || { echo "skipped: no $tool here"; exit 77; }
     done
     can_pack
