@@ -147,7 +147,7 @@ case $mode in
     # Depends names the package of each library that the game needs, and no
     # other: with the C++ runtime linked in, the C library alone.
     declare -A package_of=([libc.so.6]=libc6 [libm.so.6]=libc6 [ld-linux-x86-64.so.2]=libc6
-                           [ld-linux-aarch64.so.1]=libc6 [ld64.so.1]=libc6 [ld-linux-riscv64-lp64d.so.1]=libc6
+                           [ld-linux-aarch64.so.1]=libc6 [ld64.so.1]=libc6 [ld64.so.2]=libc6 [ld-linux-riscv64-lp64d.so.1]=libc6
                            [libstdc++.so.6]=libstdc++6 [libgcc_s.so.1]=libgcc-s1
                            [libc++.so.1]=libc++1-14 [libc++abi.so.1]=libc++abi1-14)
     expected=$(for library in $(needed_libraries "$game"); do echo "${package_of[$library]:-"unknown $library"}"; done | sort -u)

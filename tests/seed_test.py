@@ -50,7 +50,7 @@ HOST_CALLS = {"x86_64": (318, 257, 0xC000003E), "aarch64": (278, 56, 0xC00000B7)
 O_NONBLOCK = 0o4000  # on all four
 # The older open, beside openat, where the host has it: a C library such as
 # musl opens /dev/urandom with it.
-HOST_OPEN = {"x86_64": 2, "s390x": 5, "ppc64le": 5}
+HOST_OPEN = {"x86_64": 2, "s390x": 5}
 # Where the low half of a 64-bit argument lies in the filter's data.
 LOW_HALF = 0 if sys.byteorder == "little" else 4
 
