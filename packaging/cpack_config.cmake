@@ -58,28 +58,26 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   # references, which the loader checks. dpkg-shlibdeps gives the version of
   # the build machine's C library wherever its package has no symbols file,
   # as the cross compiler's has not (2.36 for arm64, though the game calls
-  # nothing past 2.35).
-  # A version that names an ABI rather than a release counts as the release
-  # that brought it: relative relocations packed (-z pack-relative-relocs,
-  # in some distributions' flags), 2.36. Neither dpkg-shlibdeps nor the
-  # symbols of the game show that one.
+  # nothing past 2.35). A version that names an ABI rather than a release
+  # counts as the release that brought it: relative relocations packed (-z
+  # pack-relative-relocs, in some distributions' flags), 2.36, which neither
+  # dpkg-shlibdeps nor the game's symbols show.
   execute_process(COMMAND ${CPACK_DICE_GUESS_READELF} -V -W ${CPACK_DICE_GUESS_GAME}
                   OUTPUT_VARIABLE version_references COMMAND_ERROR_IS_FATAL ANY)
-  string(REGEX MATCHALL "Name: GLIBC_[0-9.]+" references "${version_references}")
+  string(REGEX MATCHALL "Name: GLIBC_[0-9.]+" versions "${version_references}")
   string(REGEX MATCHALL "Name: GLIBC_[A-Z][A-Z_]*" abi_references "${version_references}")
   list(REMOVE_DUPLICATES abi_references)
   if(abi_references STREQUAL "Name: GLIBC_ABI_DT_RELR")
-    list(APPEND references "Name: GLIBC_2.36")
+    list(APPEND versions "Name: GLIBC_2.36")
   elseif(abi_references)
     message(FATAL_ERROR "${CPACK_DICE_GUESS_GAME} asks for C library ABIs of no known release: ${abi_references}")
   endif()
+  list(TRANSFORM versions REPLACE "^Name: GLIBC_" "")
+  list(SORT versions COMPARE NATURAL)
   set(floor "")
-  foreach(reference IN LISTS references)
-    string(REPLACE "Name: GLIBC_" "" version "${reference}")
-    if(version VERSION_GREATER floor)
-      set(floor ${version})
-    endif()
-  endforeach()
+  if(versions)
+    list(GET versions -1 floor)
+  endif()
   if(floor STREQUAL "" OR NOT depends MATCHES "(^|, )libc6( \\([^)]*\\))?(,|$)")
     message(FATAL_ERROR "No C library version read from ${CPACK_DICE_GUESS_GAME}: ${depends}")
   endif()

@@ -543,7 +543,6 @@ struct keystrokes {
     std::string typed;
 };
 
-
 std::string lf_line_ends(std::string text) {
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
     return text;
