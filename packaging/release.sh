@@ -6,6 +6,7 @@
 #   dice-guess-VERSION-linux-x86_64.tar.gz,     the static game, for any Linux
 #     -linux-aarch64.tar.gz                     of the processor
 #   dice-guess-VERSION-win64.zip                for Windows
+#   dice-guess-VERSION-web.html                 the game as one page, for any browser
 #   SHA256SUMS                                  the checksums of them all
 #     bash packaging/release.sh OUT
 # OUT must be empty or not yet exist; it gets the files once all are made.
@@ -18,8 +19,8 @@
 # SOURCE_DATE_EPOCH), so that the same commit gives the same files wherever
 # it is checked out. Changes not committed are refused, since they would not
 # be released. Needs git, cmake, g++, g++-aarch64-linux-gnu,
-# g++-mingw-w64-x86-64-posix, binutils, dpkg-dev, file, rpm, tar, gzip and
-# zip.
+# g++-mingw-w64-x86-64-posix, binutils, dpkg-dev, file, rpm, tar, gzip,
+# zip, and emscripten with Node.js.
 set -euo pipefail
 # Started again in an environment of its own, marked by this process's id,
 # which exec keeps.
@@ -78,7 +79,7 @@ cd "$scratch/$release"
 
 # The game alone, no tests, for each system; the packages of the
 # distributions by CPack.
-for preset in play aarch64 static aarch64-static windows; do
+for preset in play aarch64 static aarch64-static windows web; do
   step cmake --preset "$preset" -DBUILD_TESTING=OFF
   step cmake --build --preset "$preset" -j"$(nproc)"
 done
@@ -115,6 +116,9 @@ done
 name=$release-win64
 stage build-windows "$name"
 (cd "$scratch/stage" && find "$name" -type f | sort | step zip -X -D -9 "$files/$name.zip" -@)
+
+# The page, as it is: one file.
+cp -- "build-web/$release-web.html" "$files/"
 
 cd "$files"
 made=(*)

@@ -15,7 +15,7 @@
 #   holding only the game), the aarch64 one under qemu-aarch64 with no -L;
 # - the RPMs install with rpm --root into a scratch root, and the game plays;
 # - the zip holds the Windows game, its license and how to play, with no
-#   owner in it;
+#   owner in it; the page is one file of at most 400 KB that names no other;
 # - every game shipped (both Debian packages, both RPMs, both tarballs and
 #   the Windows zip, under wine) plays a short game of guesses written in
 #   three scripts.
@@ -66,6 +66,7 @@ dice-guess-$version-1.aarch64.rpm
 dice-guess-$version-1.x86_64.rpm
 dice-guess-$version-linux-aarch64.tar.gz
 dice-guess-$version-linux-x86_64.tar.gz
+dice-guess-$version-web.html
 dice-guess-$version-win64.zip
 dice-guess-$version.tar.gz
 dice-guess_${version}_amd64.deb
@@ -239,5 +240,11 @@ mkdir -p "$WINEPREFIX"
 setsid wineserver -p < /dev/null > /dev/null 2>&1 || true
 wine wineboot < /dev/null > "$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; fail "wineboot"; }
 plays wine "$work/windows/dice-guess-$version-win64/dice-guess.exe"
+
+# The page: one file of at most 400 KB that names no other (no src= or
+# href=), so that it plays opened from disk, offline.
+page=$out/dice-guess-$version-web.html
+(($(stat --format=%s "$page") <= 400 * 1024)) || fail "the page is larger than 400 KB: $(stat --format=%s "$page")"
+! grep --quiet --ignore-case --extended-regexp '(src|href)[[:space:]]*=' "$page" || fail "the page names another file"
 
 echo "release: the same files twice, each checked, and every game plays"

@@ -5,7 +5,7 @@ notices is a test that is missing, unless known_mutants.txt lists it as one
 that cannot change what the game does.
 
     mutate.py [--sample N --seed S] [--since REV] [--files GLOB ...]
-              [--windows] [--sanitize] [--work DIR] [--list]
+              [--windows | --web] [--sanitize] [--work DIR] [--list]
     mutate.py --self-check
 
 The real source tree is never written: the tool copies the tracked files
@@ -34,6 +34,9 @@ GENERATED = {"src/game/unicode_tables.h"}
 # The code that only the Windows build compiles; the rest is the Linux build's.
 WINDOWS_FILES = ["src/console/windows_platform.cpp", "src/console/utf16.h", "src/game/system_seed_windows.cpp"]
 LINUX_ONLY = ["src/console/posix_platform.cpp", "src/game/system_seed_posix.cpp"]
+# The browser's, which only the Emscripten build compiles and only the page's
+# tests in Chromium (the CTest label browser) try.
+WEB_FILES = ["src/console/browser_platform.cpp"]
 
 # Tests that take more than a few seconds, besides those labelled packaging
 # (installing and packaging), which are left out too.
@@ -319,11 +322,11 @@ def sync_tree(work):
 
 
 class Builder:
-    def __init__(self, work, windows, sanitize, jobs, timeout, test_filter):
-        self.work, self.windows, self.sanitize = work, windows, sanitize
+    def __init__(self, work, windows, web, sanitize, jobs, timeout, test_filter):
+        self.work, self.windows, self.web, self.sanitize = work, windows, web, sanitize
         self.jobs, self.timeout, self.test_filter = jobs, timeout, test_filter
-        self.kind = "windows" if windows else "sanitize" if sanitize else "release"
-        name = "build-windows" if windows else "build-sanitize" if sanitize else "build"
+        self.kind = "windows" if windows else "web" if web else "sanitize" if sanitize else "release"
+        name = "build-" + self.kind if self.kind != "release" else "build"
         self.tree = os.path.join(work, "tree")
         self.build = os.path.join(work, name)
         self.log = os.path.join(work, name + ".log")
@@ -350,19 +353,27 @@ class Builder:
         if self.windows:
             command += ["--toolchain", os.path.join(self.tree, "cmake/mingw-w64-x86_64.cmake"), "--no-warn-unused-cli",
                         "-DCMAKE_BUILD_TYPE=Release"]
+        elif self.web:
+            command += ["--toolchain", os.path.join(self.tree, "cmake/emscripten.cmake"), "-DCMAKE_BUILD_TYPE=MinSizeRel"]
         elif self.sanitize:
             command += ["-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCMAKE_CXX_COMPILER=clang++", "-DDICE_GUESS_SANITIZE=ON"]
         else:
             command += ["-DCMAKE_BUILD_TYPE=Release"]
-        if shutil.which("ccache"):  # a restored file then costs no compile
+        if shutil.which("ccache") and not self.web:  # a restored file then costs no compile
             command += ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"]
-        return self.run(command) == 0
+        return self.run(command, env=self.environment()) == 0
+
+    def environment(self):
+        # Debian's Emscripten finds Debian's acorn there, whichever Node.js runs it.
+        if not self.web:
+            return None
+        return dict(os.environ, NODE_PATH=os.environ.get("NODE_PATH", "") + ":/usr/share/nodejs")
 
     def targets(self):
-        return WINDOWS_TARGETS if self.windows else LINUX_TARGETS
+        return WINDOWS_TARGETS if self.windows else ["dice-guess"] if self.web else LINUX_TARGETS
 
     def compile(self):
-        env = dict(os.environ, CCACHE_DIR=os.path.join(self.work, "ccache"), CCACHE_BASEDIR=self.work,
+        env = dict(self.environment() or os.environ, CCACHE_DIR=os.path.join(self.work, "ccache"), CCACHE_BASEDIR=self.work,
                    CCACHE_NOHASHDIR="1")
         return self.run(["cmake", "--build", self.build, "-j", str(self.jobs), "--target", *self.targets()],
                         env=env) == 0
@@ -377,6 +388,12 @@ class Builder:
                 return False
             return self.run(["bash", os.path.join(self.tree, "tests/windows_console_test.sh"),
                              os.path.join(self.build, "dice-guess.exe")], timeout=self.timeout * 4, env=env) == 0
+        if self.web:
+            command = ["ctest", "--test-dir", self.build, "-j", str(self.jobs), "--timeout", str(self.timeout),
+                       "--stop-on-failure", "-L", "browser", "--no-tests=error"]
+            if self.test_filter:
+                command += ["-R", self.test_filter]
+            return self.run(command, timeout=self.timeout * 4) == 0
         command = ["ctest", "--test-dir", self.build, "-j", str(self.jobs), "--timeout", str(self.timeout),
                    "--stop-on-failure", "-LE", "packaging", "-E", SLOW_TESTS]
         if self.test_filter:
@@ -421,7 +438,15 @@ def run_mutants(mutants, args, known):
     os.makedirs(work, exist_ok=True)
     open(os.path.join(work, ".mutate-scratch"), "a").close()
     tree = sync_tree(work)
-    builder = Builder(work, args.windows, args.sanitize, args.jobs, args.timeout, args.tests)
+    if args.web:
+        # The page's tests take playwright-core from the checkout's npm ci.
+        modules = os.path.join(REPO, "tests", "browser", "node_modules")
+        if not os.path.isdir(os.path.join(modules, "playwright-core")):
+            sys.exit(f"mutate: --web needs playwright-core in {modules}: run npm ci in tests/browser")
+        link = os.path.join(tree, "tests", "browser", "node_modules")
+        if not os.path.lexists(link):
+            os.symlink(modules, link)
+    builder = Builder(work, args.windows, args.web, args.sanitize, args.jobs, args.timeout, args.tests)
     print(f"mutate: copy in {tree}, build log {builder.log}", flush=True)
     # Configured each time: a target that the tree has gained since is then known to the build.
     if not builder.configure():
@@ -501,9 +526,11 @@ def print_table(results):
 
 
 def select(args, known):
-    globs = args.files or (WINDOWS_FILES if args.windows else [])
+    globs = args.files or (WINDOWS_FILES if args.windows else WEB_FILES if args.web else [])
     files = source_files(REPO, globs)
-    if not args.windows and not args.files:
+    if not args.files:
+        files = [f for f in files if args.web or f not in WEB_FILES]
+    if not args.windows and not args.web and not args.files:
         files = [f for f in files if not any(fnmatch.fnmatch(f, g) for g in WINDOWS_FILES if "windows" in g)]
     if args.windows:
         files = [f for f in files if not any(fnmatch.fnmatch(f, g) for g in LINUX_ONLY)]
@@ -559,7 +586,7 @@ def self_check(args):
     listed = [m for m in mutants_of_file(REPO, "src/console/failure.cpp") if known.get(m.key(), ("",))[0] == "equivalent"]
     if not listed:
         sys.exit("self-check: no mutant of src/console/failure.cpp is listed as equivalent")
-    args.windows = args.sanitize = False
+    args.windows = args.web = args.sanitize = False
     args.tests = "program_over_pipes.writes_the_exact_transcript"
     global LINUX_TARGETS
     every_target, LINUX_TARGETS = LINUX_TARGETS, ["dice-guess", "program_tests"]
@@ -590,6 +617,8 @@ def main():
     parser.add_argument("--rerun-status", nargs="*", default=["survived"], help=argparse.SUPPRESS)
     parser.add_argument("--windows", action="store_true", help="the Windows console code, built with mingw-w64 and "
                                                                "tested under wine")
+    parser.add_argument("--web", action="store_true", help="the browser's platform, built with Emscripten and tested "
+                                                           "in Chromium (the label browser)")
     parser.add_argument("--sanitize", action="store_true", help="build with AddressSanitizer and UBSan (clang)")
     parser.add_argument("--run-listed", action="store_true", help="build and test listed mutants too")
     parser.add_argument("--tests", metavar="REGEX", help="only the tests that match (ctest -R)")
