@@ -4,16 +4,20 @@
 #
 # - ASYNCIFY lets the game wait for the player's line as a blocking read
 #   would, in the page's own thread (a worker could block only on shared
-#   memory, which a page opened from disk cannot have); only the calls
-#   below that wait are instrumented (ASYNCIFY_IMPORTS).
+#   memory, which a page opened from disk cannot have). It instruments only
+#   the functions that lead to the read that waits (an EM_ASYNC_JS function,
+#   which it knows of itself).
 # - MODULARIZE: each game is a new instance (createDiceGuess), with memory,
 #   static state and seed of its own; INVOKE_RUN=0 lets the page start main
 #   through ccall's promise, which settles once the game has ended.
-# - No file system, no environment but the web: less to load.
+# - No file system, no environment but the web: less to load. Memory: the
+#   console's static buffers (128 KiB) and a small stack fit in 1 MiB.
+# - MINIFY_HTML=0: Debian's Emscripten 3.1.6 cannot run htmlmin (it hands
+#   it its options as one list), and the page's own text is small.
 set_target_properties(dice-guess PROPERTIES OUTPUT_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-web SUFFIX .html)
 set(page_source ${CMAKE_CURRENT_SOURCE_DIR}/web/page.html)
 target_link_options(dice-guess PRIVATE
-  -sASYNCIFY -sASYNCIFY_IMPORTS=[__asyncjs__page_read]
+  -sASYNCIFY
   -sMODULARIZE -sEXPORT_NAME=createDiceGuess -sINVOKE_RUN=0
   -sEXPORTED_FUNCTIONS=[_main] -sEXPORTED_RUNTIME_METHODS=[ccall]
   -sSINGLE_FILE -sENVIRONMENT=web -sFILESYSTEM=0 -sMINIFY_HTML=0
