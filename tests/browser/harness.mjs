@@ -22,7 +22,7 @@ export const texts = Object.fromEntries(
 
 const pagePath = process.env.DICE_GUESS_PAGE;
 export const pageUrl = pagePath ? pathToFileURL(pagePath).href : "";
-export const outputFolder = process.env.BROWSER_TEST_OUTPUT ?? here;
+export const outputFolder = process.env.BROWSER_TEST_OUTPUT ?? (pagePath ? dirname(pagePath) : here);
 
 // The Chromium to drive: CHROMIUM, or the first chromium on PATH.
 function findChromium() {
@@ -97,21 +97,21 @@ function watchStorage() {
 }
 
 // A describe block of rows that share one browser. Each row gets its own
-// context and page (`row(name, async ({ page, context, t }) => ...)`); after
-// it, whatever the page asked of the network, stored, or said on the console
-// fails the row. Where the machine lacks what they need, every row skips,
-// saying why.
-export function browserRows(title, body, options = {}) {
+// context (made with `options.context`) and page: `row(name, async ({ page,
+// context, t }) => ..., options)`; after it, whatever the page asked of the
+// network, stored, or said on the console fails the row. Where the machine
+// lacks what they need, every row skips, saying why.
+export function browserRows(title, body) {
   describe(title, () => {
     let browser;
-    const row = (name, test, rowOptions = {}) => {
+    const row = (name, test, { context: contextOptions = {}, ...options } = {}) => {
       if (skipReason) {
         it(name, { skip: `browser tests skipped: ${skipReason}` }, () => {});
         return;
       }
-      it(name, { timeout: 60_000, ...rowOptions }, async (t) => {
+      it(name, { timeout: 60_000, ...options }, async (t) => {
         assert.ok(pagePath && existsSync(pagePath), `DICE_GUESS_PAGE names no page: ${pagePath}`);
-        const context = await browser.newContext(rowOptions.context ?? {});
+        const context = await browser.newContext(contextOptions);
         const requests = [];
         await context.route("**", (route) => {
           requests.push(route.request().url());
@@ -151,7 +151,7 @@ export function browserRows(title, body, options = {}) {
       after(async () => browser?.close());
     }
     body(row);
-  }, options);
+  });
 }
 
 // --- The transcript ---------------------------------------------------------

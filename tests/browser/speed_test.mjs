@@ -5,7 +5,8 @@ import { browserRows, texts, pageUrl } from "./harness.mjs";
 
 const bound = 100;  // ms, for the median of a round
 const loads = 11;  // a round
-const rounds = 3;
+const rounds = 5;
+const warmUp = 3;
 
 browserRows("speed", (row) => {
   row(`the first prompt is on the page within ${bound} ms of the navigation's start (median of ${loads} loads)`,
@@ -23,13 +24,15 @@ browserRows("speed", (row) => {
         await page.goto(pageUrl);
         return page.evaluate(() => window.__promptAt);
       };
-      // The first load in a new browser compiles everything afresh (here
-      // 100 to 300 ms): shown, not counted. After it a load takes 50 to 70 ms
-      // on an idle machine, up to half as much again while other work shares
-      // it; a round whose median is over the bound is played again, twice at
-      // most, so that a moment's load elsewhere fails no test while a page
-      // slower than the bound fails every round.
-      t.diagnostic(`first load: ${(await load()).toFixed(1)} ms`);
+      // The first loads in a new browser compile everything afresh (the
+      // first 100 to 300 ms here) and fill its caches: shown, not counted.
+      // After them a load takes 50 to 70 ms on an idle machine, up to twice
+      // as long while other work shares it. A round whose median is over the
+      // bound is played again, four times at most: a moment's load elsewhere
+      // fails no test, and a page slower than the bound fails every round.
+      const first = [];
+      for (let i = 0; i < warmUp; ++i) first.push(await load());
+      t.diagnostic(`first loads: ${first.map((time) => time.toFixed(1)).join(", ")} ms`);
       const medians = [];
       for (let round = 0; round < rounds && !(medians.at(-1) < bound); ++round) {
         const times = [];
