@@ -1,0 +1,170 @@
+// Entering lines as a player can: pasted, long, ended by Ctrl+D or the End
+// input button, and answered within the frame.
+import assert from "node:assert/strict";
+import {
+  browserRows, texts, guess, answer, endOfInput, transcript, lines, screen, diceIn, openGame, typeLine,
+  playTyped, paste, answered, assertEnded, focused, status,
+} from "./harness.mjs";
+
+// Waits for two frames to be drawn, and a task after them: all that the
+// page had to lay out and paint is done.
+const drawn = (page) => page.evaluate(() => new Promise((resolve) =>
+  requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve)))));
+
+browserRows("input", (row) => {
+  row("4300 digits pasted are a number, 4301 are none", async ({ page }) => {
+    await openGame(page);
+    const script = [
+      guess(`${"0".repeat(4299)}3`, 3), answer("yes", "yes"),
+      guess(`${"0".repeat(4300)}3`, "not_a_number"), answer("no", "no"),
+    ];
+    for (const [i, step] of script.entries()) {
+      const before = await screen(page);
+      if (i % 2 === 0) {
+        await paste(page, step.entry);
+        assert.equal(await page.inputValue("#entry"), step.entry, "a paste without a line break waits in the field");
+        assert.equal(await screen(page), before, "nothing is sent before Enter");
+        await page.keyboard.press("Enter");
+        await answered(page, before);
+      } else {
+        await typeLine(page, step.entry);
+      }
+      const shown = await screen(page);
+      assert.equal(shown, transcript(script.slice(0, i + 1), diceIn(shown)));
+    }
+    await assertEnded(page);
+  });
+
+  row("20 turns pasted in one block: answered in order, as if typed one at a time", async ({ page }) => {
+    await openGame(page);
+    const guesses = [
+      guess(" +1", 1), guess("2", 2), guess("3", 3), guess("4", 4), guess("5", 5), guess("6", 6),
+      guess("\u0663", 3), guess("\t06 ", 6), guess("0_4", 4), guess("7", "out_of_range"), guess("x", "not_a_number"),
+      guess("-2", "not_a_number"), guess("1", 1), guess("2", 2), guess("3", 3), guess("4", 4), guess("5", 5),
+      guess("6", 6), guess("+2", 2), guess("9", "out_of_range"),
+    ];
+    const script = guesses.flatMap((step, i) => {
+      if (i === guesses.length - 1) return [step, answer("maybe", "invalid"), answer("no", "no")];
+      return i % 5 === 4 ? [step, answer("n", "invalid"), answer("YES", "yes")] : [step, answer("yes", "yes")];
+    });
+    // Lines end in LF, CR LF and CR by turns; a space typed before the
+    // paste joins its first line; the last line, without its line break,
+    // stays in the field.
+    const ends = ["\n", "\r\n", "\r"];
+    const block = script.slice(0, -1).map((step, i) => `${i === 0 ? step.entry.slice(1) : step.entry}${ends[i % 3]}`)
+      .join("") + "no";
+    await page.keyboard.type(" ");
+    await paste(page, block);
+    await answered(page, transcript([], []));
+    let shown = await screen(page);
+    assert.equal(shown, transcript(script.slice(0, -1), diceIn(shown)), "every whole line pasted is played");
+    assert.equal(diceIn(shown).length, 20);
+    assert.equal(await page.inputValue("#entry"), "no", "the rest after the last line break stays in the field");
+    assert.equal(await focused(page), "entry", "the field keeps the focus after a paste");
+    await page.keyboard.press("Enter");
+    await answered(page, shown);
+    shown = await screen(page);
+    assert.equal(shown, transcript(script, diceIn(shown)));
+    await assertEnded(page);
+  });
+
+  row("a line of 1 MiB pasted: the verdict shows and the page stays responsive", async ({ page, context, t }) => {
+    await context.addInitScript(() => {
+      window.__longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.__longTasks.push(Math.round(entry.duration));
+      }).observe({ type: "longtask" });
+    });
+    await openGame(page);
+    const line = "1".repeat(1 << 20);  // digits far past the limit: no number
+    await paste(page, `${line}\n`);
+    await answered(page, transcript([], []), 30_000);
+    let shown = await screen(page);
+    assert.equal(shown, transcript([guess(line, "not_a_number")], diceIn(shown)));
+    await drawn(page);
+    const pasteTasks = await page.evaluate(() => window.__longTasks.splice(0));
+    // The megabyte is laid out once, about half a second here; a line typed
+    // after it lays out only itself: no task of 50 ms here, 100 allowed.
+    t.diagnostic(`long tasks of the paste: ${JSON.stringify(pasteTasks)} ms`);
+    assert.ok(Math.max(0, ...pasteTasks) < 2000, `the paste holds up the page for 2 s at most: ${pasteTasks}`);
+    await page.evaluate(() => {
+      window.__answered = new Promise((resolve) => window.addEventListener("keydown", (event) => {
+        if (event.key !== "Enter") return;
+        const start = performance.now();
+        requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+      }, { capture: true }));
+    });
+    const before = Date.now();
+    await typeLine(page, "yes");
+    const drawnIn = await page.evaluate(() => window.__answered);
+    const roundTrip = Date.now() - before;
+    await drawn(page);
+    const typedTasks = await page.evaluate(() => window.__longTasks.splice(0));
+    t.diagnostic(`"yes" typed: answer drawn ${Math.round(drawnIn)} ms after Enter; typing and answer ${roundTrip} ms` +
+      ` through the driver; long tasks ${JSON.stringify(typedTasks)} ms`);
+    shown = await screen(page);
+    assert.ok(shown.endsWith(`${texts.replay_prompt}yes\n${texts.reopening}\n${texts.turn_heading}\n` +
+      `${texts.guess_prompt}\n`), "the line typed after it is answered");
+    assert.ok(drawnIn < 250, `the answer is drawn within 250 ms of Enter: ${drawnIn}`);
+    assert.ok(Math.max(0, ...typedTasks) < 100, `no task of 100 ms or more while typing after it: ${typedTasks}`);
+  });
+
+  row("end of input at each prompt, by Ctrl+D or the End input button, ends the game", async ({ page }) => {
+    const cases = [
+      { before: [], end: "Control+D", at: "the first guess prompt" },
+      { before: [guess("2", 2)], end: "Control+D", at: "the replay prompt" },
+      { before: [guess("2", 2), answer("yes", "yes")], end: "button", at: "a later guess prompt" },
+      { before: [guess("8", "out_of_range"), answer("maybe", "invalid")], end: "button", at: "the replay prompt again" },
+    ];
+    for (const { before, end, at } of cases) {
+      await openGame(page);
+      await playTyped(page, before);
+      const shown = await screen(page);
+      if (end === "button") {
+        await page.click("#end-input");
+      } else {
+        await page.keyboard.press(end);
+      }
+      await answered(page, shown);
+      const ended = await screen(page);
+      assert.equal(ended, transcript([...before, endOfInput], diceIn(ended)), `${end} at ${at}`);
+      await assertEnded(page);
+    }
+  });
+
+  row("Ctrl+D after text sends it without a line feed; the next ends input: the game closes the line, takes it",
+    async ({ page }) => {
+      await openGame(page);
+      await playTyped(page, [guess("5", 5)]);
+      const asked = await screen(page);
+      await page.keyboard.type("no");
+      await page.keyboard.press("Control+D");
+      assert.equal(await screen(page), `${asked}no`, "the text shows where the game took it");
+      assert.equal(await page.inputValue("#entry"), "");
+      assert.equal(await focused(page), "entry");
+      assert.equal(await status(page), "", "the game waits for the rest of its line");
+      await page.keyboard.press("Control+D");
+      await answered(page, `${asked}no`);
+      assert.equal(await screen(page), `${asked}no\n${texts.ending}\n`, "the line closed, and its no taken");
+      await assertEnded(page);
+    });
+
+  row("a line typed is answered within the frame: the reply is there at the next animation frame", async ({ page }) => {
+    await openGame(page);
+    let done = [];
+    for (const step of [guess("3", 3), answer("yes", "yes"), guess("q", "not_a_number"), answer("y", "invalid"),
+      answer("yes", "yes"), guess("6", 6), answer("no", "no")]) {
+      await page.keyboard.type(step.entry);
+      await page.evaluate(() => {
+        window.__nextFrame = new Promise((resolve) => window.addEventListener("keydown", (event) => {
+          if (event.key === "Enter") requestAnimationFrame(() => resolve(document.getElementById("log").textContent));
+        }, { capture: true, once: true }));
+      });
+      await page.keyboard.press("Enter");
+      const atFrame = await page.evaluate(() => window.__nextFrame);
+      done = [...done, step];
+      assert.equal(atFrame, transcript(done, diceIn(atFrame)), `the reply to ${JSON.stringify(step.entry)}`);
+    }
+    await assertEnded(page);
+  });
+});
