@@ -15,7 +15,8 @@
 #   holding only the game), the aarch64 one under qemu-aarch64 with no -L;
 # - the RPMs install with rpm --root into a scratch root, and the game plays;
 # - the zip holds the Windows game, its license and how to play, with no
-#   owner in it; the page is one file of at most 400 KB that names no other;
+#   owner in it; the page is one file of at most 400 KB that names no other,
+#   and plays in Chromium where the machine has it;
 # - every game shipped (both Debian packages, both RPMs, both tarballs and
 #   the Windows zip, under wine) plays a short game of guesses written in
 #   three scripts.
@@ -246,5 +247,15 @@ plays wine "$work/windows/dice-guess-$version-win64/dice-guess.exe"
 page=$out/dice-guess-$version-web.html
 (($(stat --format=%s "$page") <= 400 * 1024)) || fail "the page is larger than 400 KB: $(stat --format=%s "$page")"
 ! grep --quiet --ignore-case --extended-regexp '(src|href)[[:space:]]*=' "$page" || fail "the page names another file"
+# It plays the game's rows of the browser tests in Chromium, where this
+# machine has node, chromium and the checkout's playwright-core (npm ci in
+# tests/browser); elsewhere they skip, and this says so.
+if command -v node > /dev/null; then
+  DICE_GUESS_PAGE=$page GAME_TEXTS=$here/game_texts.txt BROWSER_TEST_OUTPUT=$work \
+    node --test "$here/browser/game_test.mjs" > "$work/page.log" 2>&1 || { cat "$work/page.log"; fail "the page does not play"; }
+  ! grep 'browser tests skipped: ' "$work/page.log" || echo "release: the page was not played in a browser"
+else
+  echo "release: the page was not played in a browser: no node"
+fi
 
 echo "release: the same files twice, each checked, and every game plays"
