@@ -4,9 +4,9 @@
 #
 # - ASYNCIFY lets the game wait for the player's line as a blocking read
 #   would, in the page's own thread (a worker could block only on shared
-#   memory, which a page opened from disk cannot have). It instruments only
-#   the functions that lead to the read that waits (an EM_ASYNC_JS function,
-#   which it knows of itself).
+#   memory, which a page opened from disk cannot have). It instruments the
+#   functions that may lead to the read that waits (an EM_ASYNC_JS
+#   function, which it knows of itself), indirect calls counted among them.
 # - MODULARIZE: each game is a new instance (createDiceGuess), with memory,
 #   static state and seed of its own; INVOKE_RUN=0 lets the page start main
 #   through ccall's promise, which settles once the game has ended.
@@ -24,3 +24,10 @@ target_link_options(dice-guess PRIVATE
   -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB
   --shell-file ${page_source})
 set_property(TARGET dice-guess APPEND PROPERTY LINK_DEPENDS ${page_source})
+# Debian's Emscripten runs its JavaScript tools under Node.js with Debian's
+# acorn, which a Node.js that is not Debian's finds only through NODE_PATH:
+# the link is given it, whoever builds.
+if(EXISTS /usr/share/nodejs/acorn)
+  set_target_properties(dice-guess PROPERTIES
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=$ENV{NODE_PATH}:/usr/share/nodejs")
+endif()

@@ -245,8 +245,7 @@ plays wine "$work/windows/dice-guess-$version-win64/dice-guess.exe"
 # The page: one file of at most 400 KB that names no other (no src= or
 # href=), so that it plays opened from disk, offline.
 page=$out/dice-guess-$version-web.html
-(($(stat --format=%s "$page") <= 400 * 1024)) || fail "the page is larger than 400 KB: $(stat --format=%s "$page")"
-! grep --quiet --ignore-case --extended-regexp '(src|href)[[:space:]]*=' "$page" || fail "the page names another file"
+cmake -DPAGE="$page" -P "$here/browser/one_file.cmake" > /dev/null || fail "the page is not one file of at most 400 KB"
 # It plays the game's rows of the browser tests in Chromium, where this
 # machine has node, chromium and the checkout's playwright-core (npm ci in
 # tests/browser); elsewhere they skip, and this says so.

@@ -1,6 +1,6 @@
 // The process's standard streams as this platform gives them. One source
-// file a platform defines these (posix_platform.cpp, windows_platform.cpp);
-// the build takes this platform's.
+// file a platform defines these (posix_platform.cpp, windows_platform.cpp,
+// browser_platform.cpp); the build takes this platform's.
 #pragma once
 
 #include <cstddef>

@@ -52,6 +52,8 @@ function missing() {
   return null;
 }
 const skipReason = missing();
+// Where they must run (CI, the mutation tool), what is missing fails them.
+const required = process.env.DICE_GUESS_BROWSER_REQUIRED === "1";
 
 export const launchArgs = [
   "--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
@@ -105,6 +107,10 @@ export function browserRows(title, body) {
   describe(title, () => {
     let browser;
     const row = (name, test, { context: contextOptions = {}, ...options } = {}) => {
+      if (skipReason && required) {
+        it(name, () => assert.fail(`browser tests cannot run: ${skipReason}`));
+        return;
+      }
       if (skipReason) {
         it(name, { skip: `browser tests skipped: ${skipReason}` }, () => {});
         return;
@@ -220,7 +226,8 @@ export const lines = (script) => script.map((step) => `${step.entry}\n`).join(""
 
 // --- The page ---------------------------------------------------------------
 
-export const screen = (page) => page.$eval("#log", (log) => log.textContent);
+// The screen as a screen reader finds it: the page's one log.
+export const screen = (page) => page.getByRole("log").textContent();
 export const status = (page) => page.$eval("#status", (element) => element.textContent);
 export const focused = (page) => page.evaluate(() => document.activeElement?.id ?? null);
 

@@ -132,6 +132,66 @@ browserRows("input", (row) => {
     }
   });
 
+  row("the line is edited in place; text of several lines put in its middle is sent line by line", async ({ page }) => {
+    await openGame(page);
+    // Backspace, left and right: "35" less its 5, a space put before the 3,
+    // an x typed after it and taken back.
+    await page.keyboard.type("35");
+    for (const key of ["Backspace", "ArrowLeft", " ", "ArrowRight", "x", "Backspace"]) await page.keyboard.press(key);
+    assert.equal(await page.inputValue("#entry"), " 3", "the field as edited");
+    let before = await screen(page);
+    await page.keyboard.press("Enter");
+    await answered(page, before);
+    let done = [guess(" 3", 3)];
+    let shown = await screen(page);
+    assert.equal(shown, transcript(done, diceIn(shown)), "the edited line is what is sent and shown");
+    // A paste between the y and the o of "yo": its first line joins the y,
+    // its last the o, which stays in the field with the caret before it.
+    await page.keyboard.type("yo");
+    await page.keyboard.press("ArrowLeft");
+    before = shown;
+    await paste(page, "es\n4\nn");
+    await answered(page, before);
+    done = [...done, answer("yes", "yes"), guess("4", 4)];
+    shown = await screen(page);
+    assert.equal(shown, transcript(done, diceIn(shown)), "the paste's whole lines are played");
+    assert.equal(await page.inputValue("#entry"), "no", "the text after the caret follows the paste's last line");
+    assert.equal(await page.$eval("#entry", (entry) => entry.selectionStart), 1, "the caret after what was pasted");
+    // An input method or an on-screen keyboard puts in several lines at
+    // once, in place of what is selected.
+    await page.keyboard.press("Control+A");
+    before = shown;
+    await page.keyboard.insertText("yes\n6\nno");
+    await answered(page, before);
+    done = [...done, answer("yes", "yes"), guess("6", 6)];
+    shown = await screen(page);
+    assert.equal(shown, transcript(done, diceIn(shown)), "an input method's lines are played");
+    assert.equal(await page.inputValue("#entry"), "no");
+    before = shown;
+    await page.keyboard.press("Enter");
+    await answered(page, before);
+    done = [...done, answer("no", "no")];
+    shown = await screen(page);
+    assert.equal(shown, transcript(done, diceIn(shown)));
+    await assertEnded(page);
+  });
+
+  row("Ctrl+D on the D key of a layout that types no d ends input", async ({ page }) => {
+    await openGame(page);
+    const before = await screen(page);
+    // A Cyrillic layout: the D key types в.
+    const cdp = await page.context().newCDPSession(page);
+    for (const type of ["keyDown", "keyUp"]) {
+      await cdp.send("Input.dispatchKeyEvent", {
+        type, modifiers: 2, key: "в", code: "KeyD", windowsVirtualKeyCode: 68, nativeVirtualKeyCode: 68,
+      });
+    }
+    await answered(page, before);
+    const ended = await screen(page);
+    assert.equal(ended, transcript([endOfInput], diceIn(ended)));
+    await assertEnded(page);
+  });
+
   row("Ctrl+D after text sends it without a line feed; the next ends input: the game closes the line, takes it",
     async ({ page }) => {
       await openGame(page);

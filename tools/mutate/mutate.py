@@ -361,19 +361,13 @@ class Builder:
             command += ["-DCMAKE_BUILD_TYPE=Release"]
         if shutil.which("ccache") and not self.web:  # a restored file then costs no compile
             command += ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"]
-        return self.run(command, env=self.environment()) == 0
-
-    def environment(self):
-        # Debian's Emscripten finds Debian's acorn there, whichever Node.js runs it.
-        if not self.web:
-            return None
-        return dict(os.environ, NODE_PATH=os.environ.get("NODE_PATH", "") + ":/usr/share/nodejs")
+        return self.run(command) == 0
 
     def targets(self):
         return WINDOWS_TARGETS if self.windows else ["dice-guess"] if self.web else LINUX_TARGETS
 
     def compile(self):
-        env = dict(self.environment() or os.environ, CCACHE_DIR=os.path.join(self.work, "ccache"), CCACHE_BASEDIR=self.work,
+        env = dict(os.environ, CCACHE_DIR=os.path.join(self.work, "ccache"), CCACHE_BASEDIR=self.work,
                    CCACHE_NOHASHDIR="1")
         return self.run(["cmake", "--build", self.build, "-j", str(self.jobs), "--target", *self.targets()],
                         env=env) == 0
@@ -389,11 +383,15 @@ class Builder:
             return self.run(["bash", os.path.join(self.tree, "tests/windows_console_test.sh"),
                              os.path.join(self.build, "dice-guess.exe")], timeout=self.timeout * 4, env=env) == 0
         if self.web:
+            # The time to the first prompt is the machine's as much as the
+            # page's; a browser test that cannot run fails, so that no
+            # mutant survives for want of a browser.
             command = ["ctest", "--test-dir", self.build, "-j", str(self.jobs), "--timeout", str(self.timeout),
-                       "--stop-on-failure", "-L", "browser", "--no-tests=error"]
+                       "--stop-on-failure", "-L", "browser", "-E", "browser_speed", "--no-tests=error"]
             if self.test_filter:
                 command += ["-R", self.test_filter]
-            return self.run(command, timeout=self.timeout * 4) == 0
+            env = dict(os.environ, DICE_GUESS_BROWSER_REQUIRED="1")
+            return self.run(command, timeout=self.timeout * 4, env=env) == 0
         command = ["ctest", "--test-dir", self.build, "-j", str(self.jobs), "--timeout", str(self.timeout),
                    "--stop-on-failure", "-LE", "packaging", "-E", SLOW_TESTS]
         if self.test_filter:
@@ -615,9 +613,10 @@ def main():
     parser.add_argument("--only", nargs="*", metavar="ID", help="only the mutants of these ids")
     parser.add_argument("--rerun", metavar="RESULTS", help="only the mutants that a results file gives as survived")
     parser.add_argument("--rerun-status", nargs="*", default=["survived"], help=argparse.SUPPRESS)
-    parser.add_argument("--windows", action="store_true", help="the Windows console code, built with mingw-w64 and "
-                                                               "tested under wine")
-    parser.add_argument("--web", action="store_true", help="the browser's platform, built with Emscripten and tested "
+    platform = parser.add_mutually_exclusive_group()
+    platform.add_argument("--windows", action="store_true", help="the Windows console code, built with mingw-w64 and "
+                                                                 "tested under wine")
+    platform.add_argument("--web", action="store_true", help="the browser's platform, built with Emscripten and tested "
                                                            "in Chromium (the label browser)")
     parser.add_argument("--sanitize", action="store_true", help="build with AddressSanitizer and UBSan (clang)")
     parser.add_argument("--run-listed", action="store_true", help="build and test listed mutants too")
