@@ -26,8 +26,8 @@ target_link_options(dice-guess PRIVATE
 set_property(TARGET dice-guess APPEND PROPERTY LINK_DEPENDS ${page_source})
 # Debian's Emscripten runs its JavaScript tools under Node.js with Debian's
 # acorn, which a Node.js that is not Debian's finds only through NODE_PATH:
-# the link is given it, whoever builds.
+# the link is given it, first, whoever builds.
 if(EXISTS /usr/share/nodejs/acorn)
   set_target_properties(dice-guess PROPERTIES
-    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=$ENV{NODE_PATH}:/usr/share/nodejs")
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
 endif()

@@ -83,10 +83,11 @@ browserRows("input", (row) => {
     assert.equal(shown, transcript([guess(line, "not_a_number")], diceIn(shown)));
     await drawn(page);
     const pasteTasks = await page.evaluate(() => window.__longTasks.splice(0));
-    // The megabyte is laid out once, about half a second here; a line typed
-    // after it lays out only itself: no task of 50 ms here, 100 allowed.
+    // The megabyte is laid out a screenful at a time: about 80 ms here, half
+    // a second were it laid out whole; a line typed after it lays out only
+    // itself: no task of 50 ms here, 100 allowed.
     t.diagnostic(`long tasks of the paste: ${JSON.stringify(pasteTasks)} ms`);
-    assert.ok(Math.max(0, ...pasteTasks) < 2000, `the paste holds up the page for 2 s at most: ${pasteTasks}`);
+    assert.ok(Math.max(0, ...pasteTasks) < 300, `the paste holds up the page for 300 ms at most: ${pasteTasks}`);
     await page.evaluate(() => {
       window.__answered = new Promise((resolve) => window.addEventListener("keydown", (event) => {
         if (event.key !== "Enter") return;
@@ -108,6 +109,40 @@ browserRows("input", (row) => {
     assert.ok(drawnIn < 250, `the answer is drawn within 250 ms of Enter: ${drawnIn}`);
     assert.ok(Math.max(0, ...typedTasks) < 100, `no task of 100 ms or more while typing after it: ${typedTasks}`);
   });
+
+  row("3,000 turns pasted: played a slice at a time, the page drawing between; the screen keeps 1,000 lines",
+    async ({ page, t }) => {
+      await openGame(page);
+      const turns = 3000;
+      const script = [...Array(turns).keys()].flatMap((i) => [guess("4", 4), answer(i + 1 < turns ? "yes" : "no",
+        i + 1 < turns ? "yes" : "no")]);
+      await page.evaluate(() => {
+        window.__gaps = [];
+        let last = performance.now();
+        const tick = () => {
+          const now = performance.now();
+          window.__gaps.push(now - last);
+          last = now;
+          if (document.getElementById("status").textContent === "") requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+      });
+      await paste(page, lines(script));
+      await page.waitForFunction(() => document.getElementById("status").textContent !== "", null, { timeout: 60_000 });
+      const shown = await screen(page);
+      assert.equal(shown.split("\n").length - 1, 1000, "the screen keeps the last 1,000 lines");
+      // From the first turn that starts on the screen: the turns before it
+      // are gone, with their dice.
+      const seen = diceIn(shown);
+      const expected = transcript(script, [...Array(turns - seen.length).fill(1), ...seen]);
+      const from = shown.indexOf(`\n${texts.reopening}\n`) + 1;
+      assert.ok(from > 0);
+      assert.equal(shown.slice(from), expected.slice(expected.length - (shown.length - from)));
+      const gaps = await page.evaluate(() => window.__gaps.map(Math.round));
+      t.diagnostic(`frames drawn while playing the paste: ${gaps.length}, the longest gap ${Math.max(...gaps)} ms`);
+      assert.ok(gaps.length > 5 && Math.max(...gaps) < 300, `the page draws while it plays: gaps ${gaps}`);
+      await assertEnded(page);
+    });
 
   row("end of input at each prompt, by Ctrl+D or the End input button, ends the game", async ({ page }) => {
     const cases = [
