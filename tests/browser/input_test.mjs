@@ -211,21 +211,63 @@ browserRows("input", (row) => {
     await assertEnded(page);
   });
 
-  row("Ctrl+D on the D key of a layout that types no d ends input", async ({ page }) => {
+  row("a long line copied from the screen is the line as it was, no character of it cut", async ({ page, context }) => {
+    await context.grantPermissions(["clipboard-read", "clipboard-write"]);
     await openGame(page);
-    const before = await screen(page);
-    // A Cyrillic layout: the D key types в.
-    const cdp = await page.context().newCDPSession(page);
-    for (const type of ["keyDown", "keyUp"]) {
-      await cdp.send("Input.dispatchKeyEvent", {
-        type, modifiers: 2, key: "в", code: "KeyD", windowsVirtualKeyCode: 68, nativeVirtualKeyCode: 68,
-      });
-    }
-    await answered(page, before);
-    const ended = await screen(page);
-    assert.equal(ended, transcript([endOfInput], diceIn(ended)));
-    await assertEnded(page);
+    // U+1F600 in two UTF-16 units across the 4,096th: the screen lays a
+    // long line out in pieces.
+    const line = `${"1".repeat(4095)}\u{1F600}${"2".repeat(4900)}  `;
+    await paste(page, `${line}\n`);
+    await answered(page, transcript([], []));
+    const shown = await screen(page);
+    assert.equal(shown, transcript([guess(line, "not_a_number")], diceIn(shown)));
+    await page.evaluate((line) => {
+      const span = [...document.getElementById("lines").children].find((each) => each.textContent === `${line}\n`);
+      const range = document.createRange();
+      range.selectNodeContents(span);
+      getSelection().removeAllRanges();
+      getSelection().addRange(range);
+      document.activeElement.blur();
+    }, line);
+    await page.keyboard.press("Control+C");
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${line}\n`, "the copy is the line");
+    // Each piece is drawn on its own: none may hold half a character.
+    const pieces = await page.$$eval("#lines .piece", (all) => all.map((piece) => piece.textContent));
+    assert.ok(pieces.length > 1, "the line is laid out in pieces");
+    assert.ok(pieces.every((piece) => !/^[\uDC00-\uDFFF]|[\uD800-\uDBFF]$/.test(piece)), "no character cut in two");
   });
+
+  row("the field is described by the prompt it answers", async ({ page }) => {
+    const description = () => page.$eval("#entry", (entry) =>
+      document.getElementById(entry.getAttribute("aria-describedby")).textContent);
+    await openGame(page);
+    assert.equal(await description(), `${texts.guess_prompt}`, "at the guess prompt, which ends its line");
+    await playTyped(page, [guess("3", 3)]);
+    assert.equal(await description(), texts.replay_prompt, "at the replay prompt");
+  });
+
+  row("Ctrl+D on the D key of a layout that types no Latin letter ends input; on a Dvorak E key it does not",
+    async ({ page }) => {
+      await openGame(page);
+      const before = await screen(page);
+      const cdp = await page.context().newCDPSession(page);
+      const press = async (key) => {
+        for (const type of ["keyDown", "keyUp"]) {
+          await cdp.send("Input.dispatchKeyEvent", {
+            type, modifiers: 2, key, code: "KeyD", windowsVirtualKeyCode: 68, nativeVirtualKeyCode: 68,
+          });
+        }
+      };
+      await press("e");  // Dvorak: the D key types e
+      await drawn(page);
+      assert.equal(await screen(page), before, "Ctrl+E is not the end of input");
+      assert.equal(await status(page), "");
+      await press("в");  // a Cyrillic layout: the D key types в
+      await answered(page, before);
+      const ended = await screen(page);
+      assert.equal(ended, transcript([endOfInput], diceIn(ended)));
+      await assertEnded(page);
+    });
 
   row("Ctrl+D after text sends it without a line feed; the next ends input: the game closes the line, takes it",
     async ({ page }) => {
